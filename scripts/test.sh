@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds everything in build/ and runs the tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMOT_WERROR=ON "$@"
+cmake --build build
+ctest --test-dir build --output-on-failure -j"$(nproc)"

@@ -1,0 +1,53 @@
+#pragma once
+// Direct-access binary files: fixed records whose length is counted in 4-byte units, numbered
+// from 1; little-endian 32-bit integers and IEEE single (and double) precision values.
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "io/format.h"
+
+namespace brimot::io {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Opens the native path with records of `recl_words` x 4 bytes. Returns false on failure.
+  bool open(const std::string& native_path, int recl_words, bool truncate, bool create);
+  void close();
+  bool is_open() const { return f_ != nullptr; }
+  int record_bytes() const { return recl_; }
+
+  // Reads the values in order from the start of record `rec`: I4 and R4 take 4 bytes, R8 8.
+  // End when the record lies beyond the file, Error when the values do not fit the record.
+  IoStat read(int32_t rec, std::span<const In> items);
+  IoStat read(int32_t rec, std::initializer_list<In> items) {
+    return read(rec, std::span<const In>(items.begin(), items.size()));
+  }
+  // Writes the values from the start of record `rec` and fills the rest of it with zeros.
+  // Error when the values do not fit the record.
+  IoStat write(int32_t rec, std::span<const Out> items);
+  IoStat write(int32_t rec, std::initializer_list<Out> items) {
+    return write(rec, std::span<const Out>(items.begin(), items.size()));
+  }
+  // Raw record bytes (exactly record_bytes() of them are read or written, zero-filled).
+  IoStat read_bytes(int32_t rec, std::span<std::byte> out);
+  IoStat write_bytes(int32_t rec, std::span<const std::byte> data);
+  // Number of whole records in the file.
+  int32_t record_count();
+  void flush();
+
+ private:
+  std::FILE* f_ = nullptr;
+  int recl_ = 0;
+  std::vector<std::byte> buf_;
+};
+
+}  // namespace brimot::io
