@@ -2,6 +2,7 @@
 // The console: text out, lines in, the bell and a pause. End of input at any prompt or pause
 // writes "Programme terminated unsuccessfully.  No output." and ends the program (ProgramEnd
 // with a non-zero status), so that nothing loops or hangs on a closed input.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -15,17 +16,29 @@ class Console : public RecordSource {
   // std::cin / std::cout for the programs; string streams in tests.
   Console(std::istream& in, std::ostream& out);
 
-  void write(std::string_view text);  // as it stands (a prompt simply has no '\n')
+  void write(std::string_view text);               // as it stands (a prompt simply has no '\n')
   IoStat next(std::string_view& record) override;  // one line typed; never returns End
   std::string read_line();
   void bell();
   void pause();  // waits for Enter
   void flush();
 
+  // Writes `report` (may be empty) on a line of its own, then the closing line
+  // "Programme terminated unsuccessfully.  No output.", and ends the program with status 1.
+  [[noreturn]] void fail(std::string_view report);
+
+  // Called before every read of the console, so that the files written so far are complete
+  // while the user is asked something (the channel table flushes its files here).
+  void set_before_read(std::function<void()> hook) { before_read_ = std::move(hook); }
+
  private:
+  void await_input();
+
   std::istream& in_;
   std::ostream& out_;
   std::string line_;
+  bool line_open_ = false;  // the last text written did not end its line (a prompt)
+  std::function<void()> before_read_;
 };
 
 }  // namespace brimot::io

@@ -87,6 +87,9 @@ inline void format_to(std::string& out, std::string_view fmt, std::initializer_l
 std::string format(std::string_view fmt, std::initializer_list<Out> items);
 // True when the format ends with '$' (the record is left open for a prompt).
 bool format_keeps_record_open(std::string_view fmt);
+// Why `fmt` is not a valid format; empty when it is. An invalid format writes one record
+// "*** invalid format " followed by its text, and reads with it return IoStat::Error.
+std::string format_problem(std::string_view fmt);
 
 // Free-format output: one record, a leading blank, then I12 for integers, G15.7E2 for single
 // and G24.15E3 for double precision, texts unchanged; ends with '\n'.

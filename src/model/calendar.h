@@ -4,6 +4,9 @@
 
 namespace brimot {
 
+// A day outside its month counts on from the first of the month (31 April is 1 May); a month
+// outside 1 to 12 counts on from January of the year given (month 13 of 2000 is January 2001,
+// month 0 December 1999).
 void DATE2JUL(int32_t day, int32_t month, int32_t year, int32_t& jday);
 void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year);
 
