@@ -1,6 +1,19 @@
-#include <cstdio>
+// brimot: the catchment model.
+#include <iostream>
+#include <memory>
 
-int main() {
-  std::fputs("brimot: not built yet\n", stderr);
-  return 1;
+#include "io/console.h"
+#include "io/program_end.h"
+#include "model/setup/setup.h"
+#include "model/state.h"
+
+int main(int argc, char** argv) {
+  brimot::io::Console console(std::cin, std::cout);
+  try {
+    auto m = std::make_unique<brimot::Model>(console);
+    m->cl = brimot::CommandLine(argc, argv);
+    return brimot::run_setup_stage(*m);
+  } catch (const brimot::io::ProgramEnd& e) {
+    return e.status;
+  }
 }
