@@ -1,0 +1,73 @@
+// The built dorvix program: exit status and files, run in a working directory of its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DorvixProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> serial{0};
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() / ("brimot-dorvix-prog-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(tick) + "-" + std::to_string(serial++));
+    fs::create_directories(dir_ / "flowdata");
+    const char* bin = std::getenv("BRIMOT_BIN");
+    exe_ = fs::path(bin ? bin : BRIMOT_BINARY_DIR) / "dorvix";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void put(const std::string& rel, const std::string& text) {
+    std::ofstream(dir_ / rel, std::ios::binary) << text;
+  }
+  std::string get(const std::string& rel) {
+    std::ifstream f(dir_ / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  // Runs the program in the directory with `typed` on its standard input; the exit status.
+  int run(const std::string& typed) {
+    put("typed.txt", typed);
+    const std::string cmd =
+        "cd '" + dir_.string() + "' && '" + exe_.string() + "' < typed.txt > console.txt 2>&1";
+    const int st = std::system(cmd.c_str());
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+
+  fs::path dir_, exe_;
+};
+
+TEST_F(DorvixProgram, NormalRunExitsZero) {
+  ASSERT_TRUE(fs::exists(exe_)) << exe_;
+  put("flowdata/s612014.waw",
+      "612014 00:00 01/01/1975     12.500    1\n"
+      "612014 00:00 02/01/1975      0.250    1\n");
+  put("dorvix.lst", "6120000 400000 s612014.waw\n");
+  EXPECT_EQ(run(""), 0) << get("console.txt");
+  EXPECT_EQ(fs::file_size(dir_ / "flowdata" / "s612014.bin"), 16u * 6);
+  EXPECT_NE(get("console.txt").find("  1 binary files successfully created out of  1 requested."),
+            std::string::npos);
+  EXPECT_EQ(get("dorvix.out").size(), 106u);
+}
+
+TEST_F(DorvixProgram, MissingListExitsNonZero) {
+  ASSERT_TRUE(fs::exists(exe_)) << exe_;
+  EXPECT_NE(run("\n"), 0);
+  EXPECT_NE(get("console.txt").find("The data input list file, <dorvix.lst> does not exist."),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "dorvix.out"));
+}
+
+}  // namespace
