@@ -1,6 +1,20 @@
-#include <cstdio>
+// gelmor: packs a catchment's greenness files into the archives that the model reads.
+#include "tools/greenness/gelmor.h"
 
-int main() {
-  std::fputs("gelmor: not built yet\n", stderr);
-  return 1;
+#include <iostream>
+#include <memory>
+
+#include "io/console.h"
+#include "io/program_end.h"
+#include "model/state.h"
+
+int main(int argc, char** argv) {
+  brimot::io::Console console(std::cin, std::cout);
+  try {
+    auto m = std::make_unique<brimot::Model>(console);
+    m->cl = brimot::CommandLine(argc, argv);
+    return brimot::run_gelmor(*m);
+  } catch (const brimot::io::ProgramEnd& e) {
+    return e.status;
+  }
 }
