@@ -1,0 +1,183 @@
+// The catchment description: subcatchment data file, soil file, lake properties file, and the
+// link lengths derived from the flow distances.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/channels.h"
+#include "model/input/input.h"
+#include "model/input/messages.h"
+#include "model/setup/setup.h"
+#include "model/state.h"
+
+namespace brimot {
+namespace {
+
+using input_detail::current_line;
+using input_detail::input_error;
+using input_detail::printable;
+using input_detail::show;
+
+constexpr int kSubUnit = 2;
+constexpr int kSoilUnit = 12;
+constexpr int kLakeUnit = 600;
+
+// Header lines up to and including the first whose first 61 columns are blank.
+void skip_header(Model& m, int unit) {
+  Chars<61> line("xx");
+  while (!line.blank()) m.ch.read(unit, "(A)", {line});
+}
+
+// A lake name becomes part of an output file name: no directory parts, no control characters.
+bool safe_lake_name(std::string_view name) {
+  if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
+      name.find("..") != std::string_view::npos)
+    return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float grid_cell_area(float width, float height) { return width * height / 1.0E6f; }
+
+void read_subcatchment_file(Model& m, float cell_area, Array<double>& DIST) {
+  DECLAR& d = m.d;
+  const int32_t nsub = d.NSUB;
+  if (DIST.size() != nsub || !DIST.allocated()) DIST.alloc(nsub);
+  skip_header(m, kSubUnit);
+  for (int32_t r = 1; r <= nsub; ++r) {
+    int32_t n = 0, next = 0, xs = 0, ys = 0;
+    double dist = 0.0, area = 0.0;
+    float totarea = 0.0f, dd = 0.0f;
+    m.ch.read_list(kSubUnit, {n, next, dist, totarea, area, dd, xs, ys});
+    const std::string where = "line " + std::to_string(current_line(m, kSubUnit)) +
+                              " of the subcatchment data file, " + std::string(m.ch.name(kSubUnit));
+    if (n < 1 || n > nsub) {
+      input_error(m, {"The record at " + where + ",", "is numbered " + std::to_string(n) +
+                                                          "; the numbers must run from 1 to " +
+                                                          std::to_string(nsub) + "."});
+      continue;
+    }
+    if (next > nsub) {
+      // Stored as the outlet so that nothing later indexes beyond the links.
+      input_error(m, {"Subcatchment " + std::to_string(n) + " at " + where + ",",
+                      "drains into link " + std::to_string(next) + ", but the catchment has " +
+                          std::to_string(nsub) + " links."});
+      next = 0;
+    }
+    d.NEXT(n) = next;
+    DIST(n) = dist;
+    d.TOTAREA(n) = totarea;
+    d.AREA(n) = area;
+    d.DD(n) = dd;
+    d.XS(n) = xs;
+    d.YS(n) = ys;
+  }
+  for (int32_t i = 1; i <= nsub; ++i) d.AREA(i) = d.AREA(i) * static_cast<double>(cell_area);
+  for (int32_t i = 0; i <= nsub; ++i) d.TOTAREA(i) = d.TOTAREA(i) * cell_area;
+}
+
+void set_link_lengths(Model& m, const Array<double>& DIST, float cell_area) {
+  DECLAR& d = m.d;
+  const int32_t nsub = d.NSUB;
+  d.LINKLEN.fill(0.0f);
+  // The root of the cell area in single precision, widened for the product.
+  const double cell_side = static_cast<double>(std::sqrt(cell_area));
+  for (int32_t i = 2; i <= nsub; ++i) {
+    const int32_t j = d.NEXT(i);
+    if (j > 0 && j <= nsub) d.LINKLEN(j) = static_cast<float>((DIST(i) - DIST(j)) * cell_side);
+  }
+  const double pi = static_cast<double>(3.1415927f);
+  for (int32_t i = 1; i <= nsub; ++i) {
+    if (!(d.LINKLEN(i) > 0.0f)) {
+      const double r = std::sqrt(d.AREA(i) / pi);
+      d.LINKLEN(i) = static_cast<float>(r + r);
+    }
+  }
+}
+
+void read_soil_file(Model& m) {
+  DECLAR& d = m.d;
+  const int32_t nsub = d.NSUB;
+  skip_header(m, kSoilUnit);
+  struct Fault {
+    int32_t k;
+    int64_t line;
+    const char* what;
+    float value;
+  };
+  std::vector<Fault> faults;
+  for (int32_t k = 1; k <= nsub; ++k) {
+    int32_t number = 0;
+    m.ch.read_list(kSoilUnit,
+                   {number, d.DMN(k), d.DAV(k), d.PORO(k), d.WCFC(k), d.POROB(k), d.DWTMAXV(k),
+                    d.PSIFC(k), d.LAMBDAC(k), d.DRPOROUP(k), d.ALPHAGW(k), d.BC_ELEVATION(k)});
+    // The balances divide by these (the bounds of stores A and D, the groundwater porosity).
+    const int64_t line = current_line(m, kSoilUnit);
+    if (!(d.PORO(k) > 0.0f)) faults.push_back({k, line, "porosity PORO", d.PORO(k)});
+    if (!(d.DAV(k) > 0.0f)) faults.push_back({k, line, "soil value DAV", d.DAV(k)});
+    if (!(d.POROB(k) > 0.0f))
+      faults.push_back({k, line, "groundwater-zone porosity POROB", d.POROB(k)});
+  }
+  for (int32_t k = 1; k <= nsub; ++k) d.DWTMAXV(k) = d.DWTMAXV(k) * 1000.0f;
+  if (faults.empty()) return;
+  const int32_t lu = d.LUOUT;
+  m.ch.write(lu, "(/,'INPUT ERROR:')", {});
+  m.ch.write(lu, "('  ',A)", {"The soil data file, " + std::string(m.ch.name(kSoilUnit)) + ","});
+  for (const Fault& f : faults) {
+    m.ch.write(lu, "('  ',A)",
+               {"line " + std::to_string(f.line) + ", subcatchment " + std::to_string(f.k) +
+                ": the " + f.what + " is " + show(f.value) + "; it must be above 0."});
+  }
+  d.INPUTOK = false;
+}
+
+void read_description(Model& m, float cell_area) {
+  Array<double> DIST;
+  read_subcatchment_file(m, cell_area, DIST);
+  set_link_lengths(m, DIST, cell_area);
+  read_soil_file(m);
+}
+
+void read_lake_file(Model& m) {
+  DECLAR& d = m.d;
+  if (d.NLAK <= 0) return;
+  const std::string path =
+      std::string(d.ARCHDIR.trimmed()) + "/lakedata/" + d.CATCHMENTNAME.str() + ".lak";
+  // A missing file is reported and left alone: the pass is already invalid and repeats.
+  L4 present = true;
+  EXISTF(m, present, path, "Lake");
+  if (!present) {
+    d.INPUTOK = false;
+    return;
+  }
+  m.ch.open(kLakeUnit, path, io::OpenStatus::Old);
+  m.ch.read_list(kLakeUnit, {});
+  for (int32_t k = 1; k <= d.NLAK; ++k) {
+    m.ch.read_list(kLakeUnit, {d.IDLAK(k), d.LAKAMAX(k), d.LAKVA(k), d.LAKVDEAD(k), d.LAKVAMAX(k),
+                               d.LAKVMAX(k), d.LAKQMAX(k), d.LAKVQ(k), d.LAKNAME(k)});
+  }
+  m.ch.close(kLakeUnit);
+  for (int32_t k = 1; k <= d.NLAK; ++k) {
+    const std::string name(d.LAKNAME(k).trimmed());
+    const std::string lake = "Lake " + std::to_string(k) + " (\"" + printable(name) +
+                             "\") of the lake data file, " + path;
+    if (!safe_lake_name(name)) {
+      input_error(m, {lake + ":",
+                      "its name becomes an output file name and may not hold \"/\", "
+                      "\"\\\", \"..\" or control characters."});
+    }
+    if (d.IDLAK(k) > d.NSUB) {
+      input_error(
+          m, {lake + ",", "lies on link " + std::to_string(d.IDLAK(k)) +
+                              ", but the catchment has " + std::to_string(d.NSUB) + " links."});
+    }
+  }
+}
+
+}  // namespace brimot

@@ -1,0 +1,51 @@
+#pragma once
+// Message helpers shared by the input readers.
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "io/channels.h"
+#include "model/state.h"
+
+namespace brimot::input_detail {
+
+inline constexpr int kParUnit = 1;
+
+// "(/,'INPUT ERROR:')" and one line per detail, indented by two blanks, on the report channel;
+// clears INPUTOK.
+inline void input_error(Model& m, std::initializer_list<std::string_view> details) {
+  m.ch.write(m.d.LUOUT, "(/,'INPUT ERROR:')", {});
+  for (std::string_view line : details) m.ch.write(m.d.LUOUT, "('  ',A)", {line});
+  m.d.INPUTOK = false;
+}
+
+// Lines read so far on a text channel: the line of the last read.
+inline int64_t current_line(Model& m, int unit) { return m.ch.text(unit).line_number(); }
+
+// "line 14 of the parameter file, <path>" for the line just read from channel 1.
+inline std::string par_line(Model& m) {
+  return "line " + std::to_string(current_line(m, kParUnit)) + " of the parameter file, " +
+         std::string(m.ch.name(kParUnit));
+}
+
+// A value as a user reads it: shortest form, no trailing zeros.
+template <class T>
+std::string show(T v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// A text with control characters shown as '?', for quoting bad names.
+inline std::string printable(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) c = '?';
+  }
+  return r;
+}
+
+}  // namespace brimot::input_detail
