@@ -15,7 +15,7 @@ namespace {
 using brimot::io::In;
 using brimot::io::Out;
 
-constexpr int kFields = 10;    // fields per record
+constexpr int kFields = 10;     // fields per record
 constexpr int kRecords = 1000;  // records per iteration
 
 // The same generator as format_gfortran.f90, so both write values of one distribution.
@@ -54,8 +54,7 @@ void write_records(benchmark::State& state, const char* fmt, const std::vector<T
   for (auto _ : state) {
     out.clear();
     for (int r = 0; r < kRecords; ++r) {
-      brimot::io::format_to(out, fmt,
-                            std::span<const Out>(items.data() + r * kFields, kFields));
+      brimot::io::format_to(out, fmt, std::span<const Out>(items.data() + r * kFields, kFields));
     }
     benchmark::DoNotOptimize(out.data());
   }

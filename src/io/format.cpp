@@ -319,7 +319,7 @@ bool round_significant(Decimal& out, T v, int d, int& x) {
 // that zero is dropped when the field would be too narrow with it, and always in F0.d, as
 // gfortran does ("0." keeps it). A width above w means asterisks.
 struct FixedShape {
-  int nint;  // integer digits written (0: none, the value is below 1)
+  int nint;   // integer digits written (0: none, the value is below 1)
   bool zero;  // a "0" before the point
   int width;
 };

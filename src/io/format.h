@@ -1,10 +1,19 @@
 #pragma once
 // Formatted text I/O by edit descriptors held as text and parsed at run time (parsed formats
-// are cached by their text), and free-format (list) reading and writing.
+// are cached by their text, per thread), and free-format (list) reading and writing.
 //
-// Output descriptors: Iw Iw.m Fw.d Ew.d Ew.dEe Gw.d Gw.dEe Aw A nX Tn TRn / $ 'literal'
-// "literal" and r(...) groups, with format reversion; letters in either case, blanks ignored.
-// A value too wide for its field is written as a field of asterisks.
+// Descriptors: Iw Iw.m Fw.d Ew.d Ew.dEe Dw.d Gw.d Gw.dEe Aw A Lw nX Tn TLn TRn / : $ 'literal'
+// "literal" nHtext and r(...) groups, with format reversion to the last top-level group; I0 and
+// F0.d write as narrow as the value. Letters in either case, blanks ignored.
+//
+// Output is written as gfortran writes it: numbers are rounded from their exact binary value
+// (a float as REAL*4, a double as REAL*8), half to even; a value too wide for its field, or of
+// a type the descriptor does not take, is a field of asterisks. When the list is used up,
+// writing stops at the next data descriptor or ':' (literals before it are written).
+//
+// Input: blanks in a numeric field are ignored, a blank field is 0, a number without a decimal
+// point in Fw.d (also E, D, G) is scaled by 10^-d, a short record reads as blank-padded. A value
+// too large for its variable, Infinity and NaN are not data: the read returns IoStat::Error.
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -29,10 +38,10 @@ struct Out {
   };
   std::string_view s;
 
-  Out(int32_t v) : kind(Kind::I4), i(v) {}  // NOLINT(google-explicit-constructor)
-  Out(float v) : kind(Kind::R4), f(v) {}    // NOLINT
-  Out(double v) : kind(Kind::R8), d(v) {}   // NOLINT
-  Out(brimot::L4 v) : kind(Kind::L4), i(v.v) {}  // NOLINT
+  Out(int32_t v) : kind(Kind::I4), i(v) {}                   // NOLINT(google-explicit-constructor)
+  Out(float v) : kind(Kind::R4), f(v) {}                     // NOLINT
+  Out(double v) : kind(Kind::R8), d(v) {}                    // NOLINT
+  Out(brimot::L4 v) : kind(Kind::L4), i(v.v) {}              // NOLINT
   Out(std::string_view v) : kind(Kind::Text), i(0), s(v) {}  // NOLINT
   Out(const char* v) : kind(Kind::Text), i(0), s(v) {}       // NOLINT
   Out(const std::string& v) : kind(Kind::Text), i(0), s(v) {}  // NOLINT
@@ -47,9 +56,9 @@ struct In {
   void* p;
   int len = 0;
 
-  In(int32_t& v) : kind(Kind::I4), p(&v) {}  // NOLINT(google-explicit-constructor)
-  In(float& v) : kind(Kind::R4), p(&v) {}    // NOLINT
-  In(double& v) : kind(Kind::R8), p(&v) {}   // NOLINT
+  In(int32_t& v) : kind(Kind::I4), p(&v) {}     // NOLINT(google-explicit-constructor)
+  In(float& v) : kind(Kind::R4), p(&v) {}       // NOLINT
+  In(double& v) : kind(Kind::R8), p(&v) {}      // NOLINT
   In(brimot::L4& v) : kind(Kind::L4), p(&v) {}  // NOLINT
   // A std::string target receives exactly `n` characters (blank-padded).
   In(std::string& v, int n) : kind(Kind::Text), p(&v), len(n) {}
@@ -101,7 +110,8 @@ inline void list_to(std::string& out, std::initializer_list<Out> items) {
 // Formatted read of `items` from the records of `src` by `fmt`: implied decimals in Fw.d,
 // blanks in a numeric field ignored, a blank field reads as 0, a short record padded with blanks.
 IoStat read_formatted(RecordSource& src, std::string_view fmt, std::span<const In> items);
-inline IoStat read_formatted(RecordSource& src, std::string_view fmt, std::initializer_list<In> items) {
+inline IoStat read_formatted(RecordSource& src, std::string_view fmt,
+                             std::initializer_list<In> items) {
   return read_formatted(src, fmt, std::span<const In>(items.begin(), items.size()));
 }
 // The same on a text in memory.

@@ -40,14 +40,14 @@ struct Item {
 };
 
 struct Format {
-  std::vector<Item> items;   // always ends with End
-  std::string lits;          // text of the literals
-  int32_t revert = 0;        // where reversion resumes: the last top-level group, else 0
-  int32_t depth = 0;         // deepest group nesting
-  bool has_data = false;     // any data descriptor at all
+  std::vector<Item> items;  // always ends with End
+  std::string lits;         // text of the literals
+  int32_t revert = 0;       // where reversion resumes: the last top-level group, else 0
+  int32_t depth = 0;        // deepest group nesting
+  bool has_data = false;    // any data descriptor at all
   bool revert_has_data = false;
-  bool ends_open = false;    // the last item before End is '$'
-  std::string error;         // non-empty: the text is not a valid format (why)
+  bool ends_open = false;  // the last item before End is '$'
+  std::string error;       // non-empty: the text is not a valid format (why)
 };
 
 inline constexpr int kMaxDepth = 64;

@@ -1,4 +1,6 @@
 // Formatted and free-format input.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -113,8 +115,11 @@ IoStat parse_int(std::string_view f, int32_t& out) {
 // (E, D or Q with an optional sign, or a sign alone). Without a decimal point the last `d`
 // digits are decimals. Blanks are ignored and a blank field is 0. A value too large for the
 // variable, Infinity and NaN are errors; a value too small for it is 0.
+//
+// The general form: the digits and the exponent rewritten for std::from_chars, which rounds
+// correctly whatever their number.
 template <class T>
-IoStat parse_real(std::string_view f, int d, T& out) {
+IoStat parse_real_general(std::string_view f, int d, T& out) {
   char small[256];
   std::string big;
   char* buf = small;
@@ -194,6 +199,74 @@ IoStat parse_real(std::string_view f, int d, T& out) {
     return IoStat::Error;
   }
   out = v;
+  return IoStat::Ok;
+}
+
+// The same, reading the digits once: when the significand and the power of ten are both exact
+// in T, one multiplication or division rounds correctly (the common case: a few significant
+// digits and a small exponent); anything else goes to the general form.
+template <class T>
+IoStat parse_real(std::string_view f, int d, T& out) {
+  constexpr uint64_t kExactInt = sizeof(T) == 8 ? (uint64_t{1} << 53) : (uint64_t{1} << 24);
+  constexpr int kExactPow = sizeof(T) == 8 ? 22 : 10;
+  static constexpr T kPow[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* c = f.data();
+  const char* end = c + f.size();
+  while (c < end && *c == ' ') ++c;
+  while (end > c && end[-1] == ' ') --end;
+  if (c == end) {
+    out = 0;
+    return IoStat::Ok;
+  }
+  bool neg = false;
+  if (*c == '+' || *c == '-') neg = *c++ == '-';
+  uint64_t m = 0;
+  int ndigits = 0;
+  int frac = 0;
+  bool point = false;
+  bool any = false;
+  for (; c < end; ++c) {
+    const char ch = *c;
+    if (is_digit(ch)) {
+      if (ndigits == 18) return parse_real_general(f, d, out);
+      any = true;
+      m = m * 10 + static_cast<uint64_t>(ch - '0');
+      if (m != 0) ++ndigits;
+      if (point) ++frac;
+    } else if (ch == '.' && !point) {
+      point = true;
+    } else if (ch == 'E' || ch == 'e' || ch == 'D' || ch == 'd') {
+      break;
+    } else {
+      return parse_real_general(f, d, out);  // blanks, a sign exponent, or an error
+    }
+  }
+  int ex = 0;
+  if (c < end) {  // at the exponent letter
+    ++c;
+    bool eneg = false;
+    if (c < end && (*c == '+' || *c == '-')) eneg = *c++ == '-';
+    if (c == end || end - c > 4) return parse_real_general(f, d, out);
+    for (; c < end; ++c) {
+      if (!is_digit(*c)) return parse_real_general(f, d, out);
+      ex = ex * 10 + (*c - '0');
+    }
+    if (eneg) ex = -ex;
+  }
+  if (!any) return parse_real_general(f, d, out);  // "+", "." and the like: an error
+  const int scale = ex - (point ? frac : d);
+  if (m == 0) {
+    out = neg ? -T{0} : T{0};
+    return IoStat::Ok;
+  }
+  if (m > kExactInt || scale < -kExactPow || scale > kExactPow) {
+    return parse_real_general(f, d, out);
+  }
+  T v = static_cast<T>(m);
+  v = scale < 0 ? v / kPow[-scale] : v * kPow[scale];
+  out = neg ? -v : v;
   return IoStat::Ok;
 }
 
@@ -356,7 +429,20 @@ IoStat read_formatted(std::string_view text, std::string_view fmt_text,
 
 namespace {
 
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+// Character classes of free-format input.
+enum : uint8_t { kOther, kBlank, kComma, kSlash, kStar, kQuote };
+
+constexpr std::array<uint8_t, 256> kClasses = [] {
+  std::array<uint8_t, 256> t{};
+  t[' '] = t['\t'] = kBlank;
+  t[','] = kComma;
+  t['/'] = kSlash;
+  t['*'] = kStar;
+  t['\''] = t['"'] = kQuote;
+  return t;
+}();
+
+uint8_t char_class(char c) { return kClasses[static_cast<unsigned char>(c)]; }
 
 // One value of a free-format record into `v`; `quoted` marks a quoted text.
 IoStat assign_value(const In& v, std::string_view tok, bool quoted) {
@@ -379,72 +465,79 @@ IoStat read_list(RecordSource& src, std::span<const In> items) {
   bool comma_ends_value = false;  // right after a value one comma is only its separator
   std::size_t k = 0;
   const std::size_t n = items.size();
+  const char* p = c.rec.data();
+  const char* e = p + c.rec.size();
   while (k < n) {
-    char ch = 0;
     for (;;) {
-      while (c.pos < c.rec.size() && is_blank(c.rec[c.pos])) ++c.pos;
-      if (c.pos >= c.rec.size()) {
+      while (p < e && char_class(*p) == kBlank) ++p;
+      if (p == e) {
         s = c.next();
         if (s != IoStat::Ok) return s;
+        p = c.rec.data();
+        e = p + c.rec.size();
         continue;
       }
-      ch = c.rec[c.pos];
-      if (ch == ',' && comma_ends_value) {
-        ++c.pos;
+      if (*p == ',' && comma_ends_value) {
+        ++p;
         comma_ends_value = false;
         continue;
       }
       break;
     }
-    if (ch == '/') return IoStat::Ok;  // the remaining items keep their values
-    if (ch == ',') {                   // a null value: the item keeps its value
-      ++c.pos;
+    if (*p == '/') return IoStat::Ok;  // the remaining items keep their values
+    if (*p == ',') {                   // a null value: the item keeps its value
+      ++p;
       ++k;
       continue;
     }
-    const std::string_view rec = c.rec;
-    // r*value or r* (r null values)
-    std::size_t q = c.pos;
-    while (q < rec.size() && is_digit(rec[q])) ++q;
+    // The value up to the next separator; r*value repeats it, r* is r null values.
     std::size_t repeat = 1;
-    if (q > c.pos && q < rec.size() && rec[q] == '*') {
-      int32_t r = 0;
-      if (parse_int(rec.substr(c.pos, q - c.pos), r) != IoStat::Ok || r <= 0) return IoStat::Error;
-      repeat = static_cast<std::size_t>(r);
-      c.pos = q + 1;
-      if (c.pos >= rec.size() || ends_value(rec[c.pos])) {
-        k += std::min(repeat, n - k);
-        comma_ends_value = true;
-        continue;
+    const char* t = p;
+    const char* star = nullptr;
+    if (char_class(*p) != kQuote) {
+      for (; p < e; ++p) {
+        const uint8_t cl = char_class(*p);
+        if (cl == kBlank || cl == kComma || cl == kSlash) break;
+        if (cl == kStar && star == nullptr) star = p;
+      }
+      if (star != nullptr && star > t && std::all_of(t, star, is_digit)) {
+        int32_t r = 0;
+        if (parse_int({t, static_cast<std::size_t>(star - t)}, r) != IoStat::Ok || r <= 0) {
+          return IoStat::Error;
+        }
+        repeat = static_cast<std::size_t>(r);
+        t = star + 1;
+        if (t == p) {
+          k += std::min(repeat, n - k);
+          comma_ends_value = true;
+          continue;
+        }
+        if (char_class(*t) == kQuote) p = t;  // r*'text': read as quoted below
       }
     }
     std::string_view tok;
     bool quoted = false;
-    const char open = rec[c.pos];
-    if (open == '\'' || open == '"') {
+    if (char_class(*t) == kQuote) {
       // A quoted text; a doubled quote stands for one. An unclosed quote ends with the record.
+      const char q = *t;
       quoted = true;
       quoted_text.clear();
-      std::size_t p = c.pos + 1;
-      while (p < rec.size()) {
-        if (rec[p] == open) {
-          if (p + 1 < rec.size() && rec[p + 1] == open) {
-            quoted_text.push_back(open);
+      p = t + 1;
+      while (p < e) {
+        if (*p == q) {
+          if (p + 1 < e && p[1] == q) {
+            quoted_text.push_back(q);
             p += 2;
             continue;
           }
           ++p;
           break;
         }
-        quoted_text.push_back(rec[p++]);
+        quoted_text.push_back(*p++);
       }
-      c.pos = p;
       tok = quoted_text;
     } else {
-      std::size_t p = c.pos;
-      while (p < rec.size() && !ends_value(rec[p])) ++p;
-      tok = rec.substr(c.pos, p - c.pos);
-      c.pos = p;
+      tok = {t, static_cast<std::size_t>(p - t)};
     }
     for (std::size_t j = 0; j < repeat && k < n; ++j) {
       s = assign_value(items[k++], tok, quoted);

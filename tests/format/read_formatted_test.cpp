@@ -29,33 +29,33 @@ TEST(ReadFormatted, RealFields) {
     double want;
   };
   const Case cases[] = {
-      {"1234", "(f4.2)", IoStat::Ok, 12.34},      // implied decimals
-      {"   7", "(f4.3)", IoStat::Ok, 0.007},      // leading blanks, then implied decimals
-      {"12 4", "(f4.2)", IoStat::Ok, 1.24},       // blank inside ignored
-      {"    ", "(f4.2)", IoStat::Ok, 0.0},        // blank field
-      {"", "(f8.2)", IoStat::Ok, 0.0},            // short record: blanks
-      {"12", "(f6.1)", IoStat::Ok, 1.2},          // short record padded, digits kept
-      {" -2.5", "(f5.3)", IoStat::Ok, -2.5},      // a decimal point overrides d
-      {"1.5e2", "(f5.2)", IoStat::Ok, 150.0},     // exponent
-      {"15e2 ", "(f5.2)", IoStat::Ok, 15.0},      // implied decimals with an exponent
-      {"15+2 ", "(f5.2)", IoStat::Ok, 15.0},      // exponent sign without a letter
-      {"15d2 ", "(f5.2)", IoStat::Ok, 15.0},      // D exponent
-      {"-1.5D-1", "(f7.0)", IoStat::Ok, -0.15},   //
-      {"1.5E 2", "(f6.0)", IoStat::Ok, 150.0},    // blank inside the exponent
-      {"123456", "(f3.1)", IoStat::Ok, 12.3},     // only the field's columns
+      {"1234", "(f4.2)", IoStat::Ok, 12.34},     // implied decimals
+      {"   7", "(f4.3)", IoStat::Ok, 0.007},     // leading blanks, then implied decimals
+      {"12 4", "(f4.2)", IoStat::Ok, 1.24},      // blank inside ignored
+      {"    ", "(f4.2)", IoStat::Ok, 0.0},       // blank field
+      {"", "(f8.2)", IoStat::Ok, 0.0},           // short record: blanks
+      {"12", "(f6.1)", IoStat::Ok, 1.2},         // short record padded, digits kept
+      {" -2.5", "(f5.3)", IoStat::Ok, -2.5},     // a decimal point overrides d
+      {"1.5e2", "(f5.2)", IoStat::Ok, 150.0},    // exponent
+      {"15e2 ", "(f5.2)", IoStat::Ok, 15.0},     // implied decimals with an exponent
+      {"15+2 ", "(f5.2)", IoStat::Ok, 15.0},     // exponent sign without a letter
+      {"15d2 ", "(f5.2)", IoStat::Ok, 15.0},     // D exponent
+      {"-1.5D-1", "(f7.0)", IoStat::Ok, -0.15},  //
+      {"1.5E 2", "(f6.0)", IoStat::Ok, 150.0},   // blank inside the exponent
+      {"123456", "(f3.1)", IoStat::Ok, 12.3},    // only the field's columns
       {"     12345", "(e10.3)", IoStat::Ok, 12.345},
       {"     12345", "(g10.3)", IoStat::Ok, 12.345},
       {"     12345", "(d10.3)", IoStat::Ok, 12.345},
       {"  -99.99", "(f8.2)", IoStat::Ok, -99.99},
-      {"1e400", "(f5.0)", IoStat::Error, 0.0},    // too large for double precision
-      {"1e-400", "(f6.0)", IoStat::Ok, 0.0},      // too small: 0
+      {"1e400", "(f5.0)", IoStat::Error, 0.0},  // too large for double precision
+      {"1e-400", "(f6.0)", IoStat::Ok, 0.0},    // too small: 0
       {"1.5.", "(f4.0)", IoStat::Error, 0.0},
       {"1e", "(f4.0)", IoStat::Error, 0.0},
       {"x", "(f4.0)", IoStat::Error, 0.0},
       {"1,2", "(f4.0)", IoStat::Error, 0.0},
       {"-", "(f4.0)", IoStat::Error, 0.0},
-      {"e5", "(f4.0)", IoStat::Error, 0.0},        // no digits before the exponent
-      {"NaN", "(f4.0)", IoStat::Error, 0.0},       // not accepted as data
+      {"e5", "(f4.0)", IoStat::Error, 0.0},   // no digits before the exponent
+      {"NaN", "(f4.0)", IoStat::Error, 0.0},  // not accepted as data
       {"Inf", "(f4.0)", IoStat::Error, 0.0},
   };
   for (const Case& c : cases) {
@@ -137,8 +137,7 @@ TEST(ReadFormatted, TextFields) {
       {"abcdefgh", "(a)", "abcde"},   // A: the variable's length
       {"ab", "(a)", "ab   "},         // short record padded with blanks
       {"abc", "(a7)", "c    "},       // the field's rightmost 5 columns, 4 past the record
-      {"", "(a5)", "     "},
-      {"xy'z", "(2x,a2)", "'z   "},
+      {"", "(a5)", "     "},         {"xy'z", "(2x,a2)", "'z   "},
   };
   for (const Case& c : cases) {
     Chars<5> v("?????");
@@ -158,9 +157,9 @@ TEST(ReadFormatted, LogicalFields) {
     bool want;
   };
   const Case cases[] = {
-      {" .t", "(l3)", IoStat::Ok, true},      {"F", "(l1)", IoStat::Ok, false},
+      {" .t", "(l3)", IoStat::Ok, true},       {"F", "(l1)", IoStat::Ok, false},
       {" .FALSE.", "(l8)", IoStat::Ok, false}, {" T", "(l)", IoStat::Ok, true},  // L: 2 columns
-      {"   ", "(l3)", IoStat::Error, false},  {"x", "(l1)", IoStat::Error, false},
+      {"   ", "(l3)", IoStat::Error, false},   {"x", "(l1)", IoStat::Error, false},
   };
   for (const Case& c : cases) {
     L4 v;
@@ -194,8 +193,7 @@ TEST(ReadFormatted, PositioningAndSeveralFields) {
 
   // Repeat counts and groups.
   int32_t v[6] = {};
-  ASSERT_EQ(read_formatted("  1  2  3 4 5 6", "(3i3,3(i2))",
-                           {v[0], v[1], v[2], v[3], v[4], v[5]}),
+  ASSERT_EQ(read_formatted("  1  2  3 4 5 6", "(3i3,3(i2))", {v[0], v[1], v[2], v[3], v[4], v[5]}),
             IoStat::Ok);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(v[k], k + 1);
 }
@@ -289,9 +287,9 @@ TEST(ReadFormatted, ProgrammingFaultsAreErrorsNotCrashes) {
   EXPECT_EQ(read_formatted("abc", "(a3)", {i}), IoStat::Error);    // A into an integer
   EXPECT_EQ(read_formatted("  T", "(i3)", {l}), IoStat::Error);
   EXPECT_EQ(read_formatted("  T", "(l3)", {s}), IoStat::Error);
-  EXPECT_EQ(read_formatted("1", "(i2", {i}), IoStat::Error);       // invalid format
+  EXPECT_EQ(read_formatted("1", "(i2", {i}), IoStat::Error);  // invalid format
   EXPECT_EQ(read_formatted("1", "(q2)", {i}), IoStat::Error);
-  EXPECT_EQ(read_formatted("1", "('x')", {i}), IoStat::Error);     // no data descriptor
+  EXPECT_EQ(read_formatted("1", "('x')", {i}), IoStat::Error);  // no data descriptor
   EXPECT_EQ(read_formatted("1", "(i0)", {i}), IoStat::Error);
 }
 

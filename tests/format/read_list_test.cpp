@@ -18,19 +18,19 @@ using brimot::io::TextSource;
 
 TEST(ReadList, SessionAsGfortranReadsIt) {
   TextSource src(
-      "1.5 2,3 4 5\n"      // values beyond those asked for are skipped with the record
-      "1,,3\n"             // a null value leaves the item as it was
-      "2*7 /\n"            // repeat count; the slash ends the read
-      "3*\n"               // three null values
-      "3.5\n"              // not an integer
-      "'it''s' ab/cd\n"    // quoted text; a slash ends an unquoted value
-      "\"x y\",,\n"        // the slash-less rest of the record is skipped
-      "abc\n"              //
-      "skipped\n"          // a read of no items skips one record
-      "  \n"               // a blank record holds no value: the read goes on
-      " 42\n"              //
-      "1e2\n"              //
-      "5\n");              // the end of the file in the middle of a read
+      "1.5 2,3 4 5\n"    // values beyond those asked for are skipped with the record
+      "1,,3\n"           // a null value leaves the item as it was
+      "2*7 /\n"          // repeat count; the slash ends the read
+      "3*\n"             // three null values
+      "3.5\n"            // not an integer
+      "'it''s' ab/cd\n"  // quoted text; a slash ends an unquoted value
+      "\"x y\",,\n"      // the slash-less rest of the record is skipped
+      "abc\n"            //
+      "skipped\n"        // a read of no items skips one record
+      "  \n"             // a blank record holds no value: the read goes on
+      " 42\n"            //
+      "1e2\n"            //
+      "5\n");            // the end of the file in the middle of a read
   float a, b, c;
   a = b = c = -1;
   ASSERT_EQ(read_list(src, {a, b, c}), IoStat::Ok);
@@ -86,27 +86,27 @@ TEST(ReadList, ValuesAndSeparators) {
       {"1 2", IoStat::Ok, 1, 2},
       {"1,2", IoStat::Ok, 1, 2},
       {"  1 ,  2  ", IoStat::Ok, 1, 2},
-      {"1\t2", IoStat::Ok, 1, 2},         // tab separates like a blank
-      {"1\n\n  2 3", IoStat::Ok, 1, 2},   // continuation over a blank record
-      {"1,\n2", IoStat::Ok, 1, 2},        // a comma then the end of the record: one separator
-      {"1\n,2", IoStat::Ok, 1, 2},        // the end of the record then a comma: one separator
-      {"1,\n,2", IoStat::Ok, 1, -1},      // a comma, the end of the record, a comma: null
-      {"1,,2", IoStat::Ok, 1, -1},        // null value
-      {",5", IoStat::Ok, -1, 5},          // a leading comma is a null value
-      {"5 ,, 6", IoStat::Ok, 5, -1},      //
-      {"2*", IoStat::Ok, -1, -1},         // two null values
-      {"2*9", IoStat::Ok, 9, 9},          //
-      {"1*8 3", IoStat::Ok, 8, 3},        //
-      {"4/ 5", IoStat::Ok, 4, -1},        // slash right after a value
-      {"/ 4 5", IoStat::Ok, -1, -1},      //
-      {"+3 -4", IoStat::Ok, 3, -4},       //
-      {"7,", IoStat::End, 7, -1},         // end of file before the second value
-      {"", IoStat::End, -1, -1},          //
-      {"3.5 1", IoStat::Error, -1, -1},   // an integer cannot be read from 3.5
-      {"1e2", IoStat::Error, -1, -1},     //
-      {"x 1", IoStat::Error, -1, -1},     //
-      {"0*5 1", IoStat::Error, -1, -1},   // a repeat count must be positive
-      {"'1' 2", IoStat::Error, -1, -1},   // a quoted text is no number
+      {"1\t2", IoStat::Ok, 1, 2},        // tab separates like a blank
+      {"1\n\n  2 3", IoStat::Ok, 1, 2},  // continuation over a blank record
+      {"1,\n2", IoStat::Ok, 1, 2},       // a comma then the end of the record: one separator
+      {"1\n,2", IoStat::Ok, 1, 2},       // the end of the record then a comma: one separator
+      {"1,\n,2", IoStat::Ok, 1, -1},     // a comma, the end of the record, a comma: null
+      {"1,,2", IoStat::Ok, 1, -1},       // null value
+      {",5", IoStat::Ok, -1, 5},         // a leading comma is a null value
+      {"5 ,, 6", IoStat::Ok, 5, -1},     //
+      {"2*", IoStat::Ok, -1, -1},        // two null values
+      {"2*9", IoStat::Ok, 9, 9},         //
+      {"1*8 3", IoStat::Ok, 8, 3},       //
+      {"4/ 5", IoStat::Ok, 4, -1},       // slash right after a value
+      {"/ 4 5", IoStat::Ok, -1, -1},     //
+      {"+3 -4", IoStat::Ok, 3, -4},      //
+      {"7,", IoStat::End, 7, -1},        // end of file before the second value
+      {"", IoStat::End, -1, -1},         //
+      {"3.5 1", IoStat::Error, -1, -1},  // an integer cannot be read from 3.5
+      {"1e2", IoStat::Error, -1, -1},    //
+      {"x 1", IoStat::Error, -1, -1},    //
+      {"0*5 1", IoStat::Error, -1, -1},  // a repeat count must be positive
+      {"'1' 2", IoStat::Error, -1, -1},  // a quoted text is no number
       {"99999999999", IoStat::Error, -1, -1},
   };
   for (const Case& c : cases) {

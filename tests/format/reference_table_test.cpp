@@ -1,6 +1,7 @@
 // Output descriptors against the table that gfortran wrote for the same formats and values
 // (output_cases.txt -> make_reference.py -> output_expected.txt).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -13,8 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "io/format.h"
 
@@ -129,11 +128,21 @@ std::string engine_output(const Case& c) {
   std::vector<Out> items;
   for (const auto& [k, v] : c.items) {
     switch (k) {
-      case 'i': items.emplace_back(static_cast<int32_t>(std::stoll(v))); break;
-      case 'r': items.emplace_back(real_value<float>(v)); break;
-      case 'd': items.emplace_back(real_value<double>(v)); break;
-      case 'l': items.emplace_back(L4(v == "T")); break;
-      default: items.emplace_back(std::string_view(texts.emplace_back(v))); break;
+      case 'i':
+        items.emplace_back(static_cast<int32_t>(std::stoll(v)));
+        break;
+      case 'r':
+        items.emplace_back(real_value<float>(v));
+        break;
+      case 'd':
+        items.emplace_back(real_value<double>(v));
+        break;
+      case 'l':
+        items.emplace_back(L4(v == "T"));
+        break;
+      default:
+        items.emplace_back(std::string_view(texts.emplace_back(v)));
+        break;
     }
   }
   std::string out;
@@ -160,8 +169,8 @@ TEST(ReferenceTable, TableMatchesGfortranWhenPresent) {
       std::system("python3 --version >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "gfortran or python3 not available";
   }
-  const auto tmp = std::filesystem::temp_directory_path() /
-                   ("brimot_format_ref_" + std::to_string(::getpid()));
+  const auto tmp =
+      std::filesystem::temp_directory_path() / ("brimot_format_ref_" + std::to_string(::getpid()));
   std::filesystem::create_directories(tmp);
   const std::string out = (tmp / "table.txt").string();
   const std::string cmd = "python3 '" + kDir + "make_reference.py' --out '" + out + "'";

@@ -34,10 +34,14 @@ TEST(Write, ValueOfAnotherTypeIsAFieldOfAsterisks) {
     const char* want;
   };
   const Case cases[] = {
-      {"(i5)", Out(1.5), "*****\n"},        {"(i0)", Out(1.5f), "*\n"},
-      {"(f6.2)", Out(3), "******\n"},       {"(e10.3)", Out("x"), "**********\n"},
-      {"(a4)", Out(7), "****\n"},           {"(a)", Out(7), "****\n"},  // A: 4 bytes
-      {"(a)", Out(7.0), "********\n"},      {"(l3)", Out(1), "***\n"},
+      {"(i5)", Out(1.5), "*****\n"},
+      {"(i0)", Out(1.5f), "*\n"},
+      {"(f6.2)", Out(3), "******\n"},
+      {"(e10.3)", Out("x"), "**********\n"},
+      {"(a4)", Out(7), "****\n"},
+      {"(a)", Out(7), "****\n"},  // A: 4 bytes
+      {"(a)", Out(7.0), "********\n"},
+      {"(l3)", Out(1), "***\n"},
       {"(d10.3)", Out(L4(true)), "**********\n"},
   };
   for (const Case& c : cases) {
@@ -47,10 +51,9 @@ TEST(Write, ValueOfAnotherTypeIsAFieldOfAsterisks) {
 
 TEST(Write, InvalidFormatsAreReportedNotFatal) {
   const char* bad[] = {
-      "i5",            "(i5",          "(i5))x(",  // the last: only what follows ')' is ignored
-      "(q5)",          "(f8)",         "(f.2)",       "(e0.3)",     "(a0)",    "(0i3)",
-      "('abc)",        "(3'x')",       "(t0)",        "(tl)",       "(e10.3e)", "(5h ab)",
-      "(i99999999)",   "(f10.999)",
+      "i5",     "(i5",  "(i5))x(",  // the last: only what follows ')' is ignored
+      "(q5)",   "(f8)", "(f.2)",   "(e0.3)",   "(a0)",    "(0i3)",       "('abc)",
+      "(3'x')", "(t0)", "(tl)",    "(e10.3e)", "(5h ab)", "(i99999999)", "(f10.999)",
   };
   for (const char* f : bad) {
     const std::string why = format_problem(f);
@@ -68,8 +71,13 @@ TEST(Write, InvalidFormatsAreReportedNotFatal) {
   ok += "i1" + std::string(60, ')');
   EXPECT_EQ(format_problem(ok), "");
   EXPECT_EQ(format(ok, {1, 2}), "1\n2\n");
-  const char* good[] = {"(a)", "( 2 X , I 5 . 3 )", "(1x,t5,tr2,tl1,':',$)", "(2(i2,:,/))",
-                        "()", "(e10.3e2,g12.4E3,d9.2,l,a)", "(3/)"};
+  const char* good[] = {"(a)",
+                        "( 2 X , I 5 . 3 )",
+                        "(1x,t5,tr2,tl1,':',$)",
+                        "(2(i2,:,/))",
+                        "()",
+                        "(e10.3e2,g12.4E3,d9.2,l,a)",
+                        "(3/)"};
   for (const char* f : good) EXPECT_EQ(format_problem(f), "") << f;
 }
 
@@ -116,8 +124,8 @@ TEST(Write, TextItemsOfEveryKind) {
 // Free-format output: one blank, then each value in its field (I12, G15.7E2, G24.15E3), texts
 // as they stand. The fields themselves are checked against gfortran in the reference table.
 TEST(ListOutput, FieldsOfTheReferenceFormats) {
-  const std::vector<Out> values = {Out(-42), Out(2.5f), Out(-99.99), Out(1.0e-20f),
-                                   Out(123456789.0), Out(0)};
+  const std::vector<Out> values = {Out(-42),      Out(2.5f),        Out(-99.99),
+                                   Out(1.0e-20f), Out(123456789.0), Out(0)};
   for (const Out& v : values) {
     std::string got;
     list_to(got, {v});
