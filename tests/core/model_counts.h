@@ -2,10 +2,10 @@
 // The dimensions of one set-up pass, set on a Model as the dimension reader and the driver
 // would set them, and a Model on string streams.
 #include <cstdint>
-#include <sstream>
 
 #include "io/console.h"
 #include "model/state.h"
+#include "support/console.h"
 
 namespace brimot::test {
 
@@ -59,10 +59,7 @@ inline void set_counts(Model& m, const Counts& c) {
 }
 
 // A Model whose console reads nothing and writes into `out`.
-struct ModelOnStrings {
-  std::istringstream in;
-  std::ostringstream out;
-  io::Console console{in, out};
+struct ModelOnStrings : test_support::StringConsole {
   Model m{console};
 };
 

@@ -3,58 +3,32 @@
 // "dorvix.lst" and the input series; a run of the tool on a scripted console; and a decoder of
 // series files that reads the bytes itself rather than through the library's reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/console.h"
 #include "io/program_end.h"
+#include "support/bytes.h"
+#include "support/console.h"
+#include "support/files.h"
 #include "tools/dorvix/dorvix.h"
 
 namespace brimot::testing {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    static std::atomic<int> serial{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() / ("brimot-dorvix-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(tick) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("brimot-dorvix-") {}
 };
 
-inline void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f << text;
-}
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using test_support::read_file;
+using test_support::write_file;
 
 // Lines joined with '\n' after each.
 inline std::string lines(std::initializer_list<std::string_view> ls) {
@@ -79,18 +53,13 @@ inline Decoded decode(const fs::path& p) {
   Decoded d;
   d.bytes = b.size();
   const std::size_t records = b.size() / 16;
-  auto word = [&](std::size_t r, void* out) { std::memcpy(out, b.data() + 16 * r, 4); };
   if (records >= 4) {
-    word(0, &d.north);
-    word(1, &d.east);
-    word(2, &d.first);
-    word(3, &d.last);
+    d.north = test_support::le_i32(b, 0);
+    d.east = test_support::le_i32(b, 16);
+    d.first = test_support::le_i32(b, 32);
+    d.last = test_support::le_i32(b, 48);
   }
-  for (std::size_t r = 4; r < records; ++r) {
-    float v;
-    word(r, &v);
-    d.values.push_back(v);
-  }
+  for (std::size_t r = 4; r < records; ++r) d.values.push_back(test_support::le_f32(b, 16 * r));
   for (std::size_t i = 0; i < b.size(); ++i) {
     if (i % 16 >= 4 && b[i] != '\0') d.padding_zero = false;
   }
@@ -118,21 +87,15 @@ class Workspace {
   };
   // Runs the tool in this directory; `typed` is what the user types.
   Result run(const std::string& typed = "") const {
-    const fs::path old = fs::current_path();
-    fs::current_path(path());
-    std::istringstream in(typed);
-    std::ostringstream out;
+    test_support::ChangeDir cd(path());
+    test_support::StringConsole con(typed);
     Result r;
-    {
-      io::Console console(in, out);
-      try {
-        r.status = run_dorvix(console);
-      } catch (const io::ProgramEnd& e) {
-        r.status = e.status;
-      }
+    try {
+      r.status = run_dorvix(con.console);
+    } catch (const io::ProgramEnd& e) {
+      r.status = e.status;
     }
-    fs::current_path(old);
-    r.out = out.str();
+    r.out = con.output();
     return r;
   }
 

@@ -3,37 +3,28 @@
 // directory of a run), "catchments/<name>/" and "archive/grnsdata/", so that the tools'
 // relative paths ("..\catchments\creek\") resolve. Also the expected file texts, written here
 // with printf, and a reader of the greenness archives as the model reads them.
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/bytes.h"
+#include "support/files.h"
 
 namespace brimot::greenness_test {
 
 namespace fs = std::filesystem;
 
-inline void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::ChangeDir;
+using test_support::le_f32;
+using test_support::le_i32;
+using test_support::read_file;
+using test_support::write_file;
 
 // Yearly values of one quantity: values[s - 1][k] is subcatchment s in year first + k.
 struct Series {
@@ -106,18 +97,6 @@ inline std::string after_first_line(const std::string& text) {
   return nl == std::string::npos ? "" : text.substr(nl + 1);
 }
 
-inline int32_t le_i32(const std::string& bytes, std::size_t at) {
-  uint32_t u = 0;
-  for (int b = 3; b >= 0; --b) u = (u << 8) | static_cast<unsigned char>(bytes[at + b]);
-  return static_cast<int32_t>(u);
-}
-inline float le_f32(const std::string& bytes, std::size_t at) {
-  const uint32_t u = static_cast<uint32_t>(le_i32(bytes, at));
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
 // A greenness archive read as the model reads it: the header from a 48-byte record 1, then,
 // when n is above 3, records of 16 x n bytes; year y at record y - first + 2.
 struct Archive {
@@ -157,26 +136,16 @@ inline Archive read_archive(const fs::path& p) {
 class Catchment {
  public:
   explicit Catchment(std::string name = "creek") : name_(std::move(name)) {
-    static std::atomic<int> serial{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    root_ = fs::temp_directory_path() / ("brimot-grn-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(tick) + "-" + std::to_string(serial++));
-    fs::create_directories(root_ / "work");
+    fs::create_directories(work());
     fs::create_directories(dir());
     fs::create_directories(archive_dir());
   }
-  ~Catchment() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  Catchment(const Catchment&) = delete;
-  Catchment& operator=(const Catchment&) = delete;
 
   const std::string& name() const { return name_; }
-  fs::path root() const { return root_; }
-  fs::path work() const { return root_ / "work"; }
-  fs::path dir() const { return root_ / "catchments" / name_; }
-  fs::path archive_dir() const { return root_ / "archive" / "grnsdata"; }
+  fs::path root() const { return tmp_.path(); }
+  fs::path work() const { return root() / "work"; }
+  fs::path dir() const { return root() / "catchments" / name_; }
+  fs::path archive_dir() const { return root() / "archive" / "grnsdata"; }
   fs::path archive(const std::string& ext) const { return archive_dir() / (name_ + ext); }
   fs::path sc(int32_t s, const std::string& ext) const { return dir() / sc_name(s, ext); }
 
@@ -221,22 +190,7 @@ class Catchment {
 
  private:
   std::string name_;
-  fs::path root_;
-};
-
-// Makes a directory the working directory for the lifetime of the guard.
-class ChangeDir {
- public:
-  explicit ChangeDir(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~ChangeDir() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-  }
-  ChangeDir(const ChangeDir&) = delete;
-  ChangeDir& operator=(const ChangeDir&) = delete;
-
- private:
-  fs::path old_;
+  test_support::TempDir tmp_{"brimot-grn-"};
 };
 
 }  // namespace brimot::greenness_test

@@ -2,7 +2,6 @@
 // Runs gelmor or fostrel in this process on a scripted console, in the catchment's working
 // directory.
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "io/console.h"
 #include "model/dos.h"
 #include "model/state.h"
+#include "support/console.h"
 #include "tools/greenness/fostrel.h"
 #include "tools/greenness/gelmor.h"
 
@@ -24,28 +24,24 @@ struct ToolRun {
 inline ToolRun run_gelmor_in(const Catchment& c, std::vector<std::string> args,
                              const std::string& typed = "") {
   ChangeDir cd(c.work());
-  std::istringstream in(typed);
-  std::ostringstream out;
-  io::Console console(in, out);
-  auto m = std::make_unique<Model>(console);
+  test_support::StringConsole con(typed);
+  auto m = std::make_unique<Model>(con.console);
   args.insert(args.begin(), "gelmor");
   m->cl = CommandLine(args);
   ToolRun r;
   r.status = run_gelmor(*m);
-  r.out = out.str();
+  r.out = con.output();
   return r;
 }
 
 inline ToolRun run_fostrel_in(const Catchment& c, std::vector<std::string> args,
                               const std::string& typed = "") {
   ChangeDir cd(c.work());
-  std::istringstream in(typed);
-  std::ostringstream out;
-  io::Console console(in, out);
+  test_support::StringConsole con(typed);
   args.insert(args.begin(), "fostrel");
   ToolRun r;
-  r.status = run_fostrel(console, CommandLine(args));
-  r.out = out.str();
+  r.status = run_fostrel(con.console, CommandLine(args));
+  r.out = con.output();
   return r;
 }
 

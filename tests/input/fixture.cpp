@@ -1,26 +1,42 @@
 #include "input/fixture.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 
 #include "model/alloc.h"
 #include "model/input/input.h"
 #include "model/setup/setup.h"
+#include "support/bytes.h"
 
 namespace brimot::testing {
 namespace {
 
-void put_i4(std::string& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((u >> (8 * b)) & 0xffu));
-}
-
-void put_r4(std::string& out, float v) { put_i4(out, std::bit_cast<int32_t>(v)); }
+void put_i4(std::string& out, int32_t v) { test_support::put_le_i32(out, v); }
+void put_r4(std::string& out, float v) { test_support::put_le_f32(out, v); }
 
 // Pads the record that began at `start` with zero bytes to `bytes`.
 void end_record(std::string& out, std::size_t start, std::size_t bytes) {
   out.resize(start + bytes, '\0');
+}
+
+// Records of 16 x max(nsub, 3) bytes: record 1 the count, the first and the last period, then
+// one record per row with its nsub values (missing ones zero).
+std::string table_bytes(int32_t nsub, int32_t count, int32_t first, int32_t last,
+                        const std::vector<std::vector<float>>& rows) {
+  const std::size_t rec = 16 * static_cast<std::size_t>(std::max(nsub, 3));
+  std::string out;
+  put_i4(out, count);
+  put_i4(out, first);
+  put_i4(out, last);
+  end_record(out, 0, rec);
+  for (const auto& row : rows) {
+    const std::size_t at = out.size();
+    for (int32_t k = 0; k < nsub; ++k) {
+      put_r4(out, k < static_cast<int32_t>(row.size()) ? row[static_cast<std::size_t>(k)] : 0.0f);
+    }
+    end_record(out, at, rec);
+  }
+  return out;
 }
 
 std::string fmt_double(double v) {
@@ -59,51 +75,22 @@ std::string series_bytes(const SeriesSpec& s) {
 }
 
 std::string subcatchment_rainfall_bytes(const RainfallSpec& s) {
-  const std::size_t rec = 16 * static_cast<std::size_t>(std::max(s.nsub, 3));
-  const int32_t last = s.last.value_or(s.first + static_cast<int32_t>(s.days.size()) - 1);
-  std::string out;
-  put_i4(out, s.count.value_or(s.nsub));
-  put_i4(out, s.first);
-  put_i4(out, last);
-  end_record(out, 0, rec);
-  for (const auto& day : s.days) {
-    const std::size_t at = out.size();
-    for (int32_t k = 0; k < s.nsub; ++k) {
-      put_r4(out, k < static_cast<int32_t>(day.size()) ? day[static_cast<std::size_t>(k)] : 0.0f);
-    }
-    end_record(out, at, rec);
-  }
-  return out;
+  return table_bytes(s.nsub, s.count.value_or(s.nsub), s.first,
+                     s.last.value_or(s.first + static_cast<int32_t>(s.days.size()) - 1), s.days);
 }
 
 std::string greenness_archive_bytes(const GreennessSpec& s) {
-  const std::size_t rec = 16 * static_cast<std::size_t>(std::max(s.nsub, 3));
-  const int32_t last =
-      s.last_year.value_or(s.first_year + static_cast<int32_t>(s.years.size()) - 1);
-  std::string out;
-  put_i4(out, s.count.value_or(s.nsub));
-  put_i4(out, s.first_year);
-  put_i4(out, last);
-  end_record(out, 0, rec);
-  for (const auto& year : s.years) {
-    const std::size_t at = out.size();
-    for (int32_t k = 0; k < s.nsub; ++k) {
-      put_r4(out, k < static_cast<int32_t>(year.size()) ? year[static_cast<std::size_t>(k)] : 0.0f);
-    }
-    end_record(out, at, rec);
-  }
-  return out;
+  return table_bytes(s.nsub, s.count.value_or(s.nsub), s.first_year,
+                     s.last_year.value_or(s.first_year + static_cast<int32_t>(s.years.size()) - 1),
+                     s.years);
 }
 
 int32_t word_i4(std::string_view bytes, std::size_t offset) {
-  uint32_t u = 0;
-  for (int b = 0; b < 4; ++b)
-    u |= static_cast<uint32_t>(static_cast<unsigned char>(bytes.at(offset + b))) << (8 * b);
-  return static_cast<int32_t>(u);
+  return test_support::le_i32(bytes, offset);
 }
 
 float word_r4(std::string_view bytes, std::size_t offset) {
-  return std::bit_cast<float>(word_i4(bytes, offset));
+  return test_support::le_f32(bytes, offset);
 }
 
 std::string subcatchment_file(const std::vector<SubRecord>& records, const std::string& header) {
@@ -192,11 +179,7 @@ void InputCatchment::write(const fs::path& root) const {
 
 ModelRig::ModelRig(const fs::path& root, std::string_view catchment,
                    std::vector<ScriptedInput::Line> console, bool fit)
-    : cd_(ensure_dir(root / "work")),
-      input_(std::move(console)),
-      in_(&input_),
-      console_(in_, out_),
-      m(console_) {
+    : cd_(ensure_dir(root / "work")), console_(std::move(console)), m(console_.console()) {
   m.d.RESTART = 120;
   m.d.CATCHMENTNAME = catchment;
   m.d.CATDIR = std::string(m.d.CATCHROOT.trimmed()) + std::string(catchment);

@@ -30,6 +30,7 @@
 #include "io/console.h"
 #include "model/state.h"
 #include "setup/catchment_fixture.h"
+#include "support/console.h"
 
 namespace brimot::testing {
 
@@ -183,16 +184,13 @@ class ModelRig {
  public:
   ModelRig(const fs::path& root, std::string_view catchment,
            std::vector<ScriptedInput::Line> console = {}, bool fit = false);
-  std::string output() const { return out_.str(); }
-  void clear_output() { out_.str(""); }
-  std::size_t console_lines_read() const { return input_.lines_read(); }
+  std::string output() const { return console_.output(); }
+  void clear_output() { console_.clear_output(); }
+  std::size_t console_lines_read() const { return console_.lines_read(); }
 
  private:
   ChangeDir cd_;
-  ScriptedInput input_;
-  std::istream in_;
-  std::ostringstream out_;
-  io::Console console_;
+  test_support::ScriptedConsole console_;
 
  public:
   Model m;

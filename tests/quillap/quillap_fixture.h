@@ -2,21 +2,18 @@
 // Test catchments for quillap, written by the tests: a fresh temporary directory with
 // "work/" (the working directory of a run), "catchments/<name>/" and "archive/raindata/" and
 // "archive/climdata/", so that the tool's relative paths ("..\catchments\creek\") resolve.
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "io/console.h"
 #include "model/dos.h"
+#include "support/bytes.h"
+#include "support/console.h"
+#include "support/files.h"
 #include "tools/quillap/quillap.h"
 
 namespace brimot::quillap::testing {
@@ -25,85 +22,22 @@ namespace fs = std::filesystem;
 
 inline constexpr float kM = -99.99f;  // a missing value
 
-class TempDir {
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    static std::atomic<int> serial{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() / ("brimot-quillap-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(tick) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("brimot-quillap-") {}
 };
 
-class ChangeDir {
- public:
-  explicit ChangeDir(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~ChangeDir() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-  }
-  ChangeDir(const ChangeDir&) = delete;
-  ChangeDir& operator=(const ChangeDir&) = delete;
-
- private:
-  fs::path old_;
-};
-
-inline void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t e = text.find('\n', pos);
-    if (e == std::string::npos) e = text.size();
-    lines.push_back(text.substr(pos, e - pos));
-    pos = e + 1;
-  }
-  return lines;
-}
-
-inline std::string join_lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
+using test_support::ChangeDir;
+using test_support::join_lines;
+using test_support::read_file;
+using test_support::split_lines;
+using test_support::write_file;
 
 // Little-endian bytes of 32-bit values.
-inline void put_u32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-inline uint32_t float_bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return u;
-}
+inline void put_u32(std::string& out, uint32_t v) { test_support::put_le32(out, v); }
+inline uint32_t float_bits(float f) { return std::bit_cast<uint32_t>(f); }
 inline uint32_t get_u32(const std::string& s, std::size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-  return v;
+  return test_support::le_u32(s, at);
 }
 
 // A series file written independently of the library: 16-byte records, each value in the
@@ -181,14 +115,12 @@ struct RunResult {
 inline RunResult run_tool(const Catchment& c, const std::vector<std::string>& args,
                           const std::string& input = "") {
   ChangeDir cd(c.work());
-  std::istringstream in(input);
-  std::ostringstream out;
-  io::Console console(in, out);
+  test_support::StringConsole con(input);
   std::vector<std::string> argv{"quillap"};
   argv.insert(argv.end(), args.begin(), args.end());
   RunResult r;
-  r.status = run_quillap(console, CommandLine(argv));
-  r.console = out.str();
+  r.status = run_quillap(con.console, CommandLine(argv));
+  r.console = con.output();
   return r;
 }
 

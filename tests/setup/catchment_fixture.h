@@ -3,95 +3,31 @@
 // "catchments/<name>/" and "archive/..." beside "work/", the working directory of a run, so that
 // the model's relative paths ("..\catchments\creek\") resolve; and a scripted console whose
 // lines can run an action (such as correcting the parameter file) when the program reads them.
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/console.h"
+#include "support/files.h"
 
 namespace brimot::testing {
 
 namespace fs = std::filesystem;
 
 // A fresh directory of its own under the system's temporary directory, removed afterwards.
-class TempDir {
+class TempDir : public test_support::TempDir {
  public:
-  TempDir() {
-    static std::atomic<int> serial{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() / ("brimot-setup-" + std::to_string(::getpid()) + "-" +
-                                         std::to_string(tick) + "-" + std::to_string(serial++));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : test_support::TempDir("brimot-setup-") {}
 };
 
-// Makes a directory the working directory for the lifetime of the guard.
-class ChangeDir {
- public:
-  explicit ChangeDir(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~ChangeDir() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-  }
-  ChangeDir(const ChangeDir&) = delete;
-  ChangeDir& operator=(const ChangeDir&) = delete;
-
- private:
-  fs::path old_;
-};
-
-inline void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline std::string join_lines(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) lines.push_back(cur);
-  return lines;
-}
+using test_support::ChangeDir;
+using test_support::join_lines;
+using test_support::read_file;
+using test_support::split_lines;
+using test_support::write_file;
 
 // A site line: the subcatchment in columns 1-4, the weight in columns 5-9 (F5.2), the observed
 // file from column 12.
@@ -179,32 +115,6 @@ struct Catchment {
   }
 };
 
-// Console input given line by line; a line may carry an action run just before the program
-// reads it, i.e. while the program waits at its prompt. After the last line: end of input.
-class ScriptedInput : public std::streambuf {
- public:
-  struct Line {
-    std::string text;
-    std::function<void()> before = nullptr;  // run just before the line is read
-  };
-  explicit ScriptedInput(std::vector<Line> lines) : lines_(std::move(lines)) {}
-  std::size_t lines_read() const { return next_; }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (next_ >= lines_.size()) return traits_type::eof();
-    Line& l = lines_[next_++];
-    if (l.before) l.before();
-    cur_ = l.text + "\n";
-    setg(cur_.data(), cur_.data(), cur_.data() + cur_.size());
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  std::vector<Line> lines_;
-  std::size_t next_ = 0;
-  std::string cur_;
-};
+using test_support::ScriptedInput;
 
 }  // namespace brimot::testing

@@ -2,9 +2,7 @@
 // A model state on a scripted console: the lines typed come from a script (each may run an action
 // just before it is read), everything written to the console is kept for comparison.
 #include <functional>
-#include <istream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "io/program_end.h"
 #include "model/state.h"
 #include "setup/catchment_fixture.h"
+#include "support/console.h"
 
 namespace brimot::testing {
 
@@ -20,10 +19,7 @@ class ModelRun {
  public:
   explicit ModelRun(std::vector<ScriptedInput::Line> typed = {},
                     std::vector<std::string> args = {"brimot"})
-      : script_(std::move(typed)),
-        in_(&script_),
-        console_(in_, out_),
-        model_(std::make_unique<Model>(console_)) {
+      : console_(std::move(typed)), model_(std::make_unique<Model>(console_.console())) {
     model_->cl = CommandLine(std::move(args));
     model_->d.NARGS = static_cast<int32_t>(model_->cl.args.size()) - 1;
   }
@@ -40,15 +36,12 @@ class ModelRun {
     return -1;
   }
 
-  std::string output() const { return out_.str(); }
-  std::vector<std::string> lines() const { return split_lines(out_.str()); }
-  std::size_t lines_typed() const { return script_.lines_read(); }
+  std::string output() const { return console_.output(); }
+  std::vector<std::string> lines() const { return split_lines(console_.output()); }
+  std::size_t lines_typed() const { return console_.lines_read(); }
 
  private:
-  ScriptedInput script_;
-  std::istream in_;
-  std::ostringstream out_;
-  io::Console console_;
+  test_support::ScriptedConsole console_;
   std::unique_ptr<Model> model_;
 };
 
