@@ -66,18 +66,4 @@ inline void next_day(Model& m) {
   }
 }
 
-// The driver's steps of a set-up pass after FINDDATA: NWARM limited to the run, the links cut
-// into sub-links of at most a day's travel at Vel_0, and the sub-link arrays.
-inline void finish_input_stage(Model& m) {
-  DECLAR& d = m.d;
-  d.NWARM = std::min(d.NWARM, d.NDAY);
-  d.NSUBLK = 0;
-  for (int32_t k = 1; k <= d.NSUB; ++k) {
-    const float len = d.LINKLEN(k) * static_cast<float>(d.LIVESUB(k));
-    d.NEWLINKS(k) = static_cast<int32_t>(std::ceil(static_cast<double>(len) / m.p.Vel_0));
-    d.NSUBLK += d.NEWLINKS(k);
-  }
-  ALLOC2(m);
-}
-
 }  // namespace brimot::testing
