@@ -4,7 +4,7 @@
 
 #include "io/console.h"
 #include "io/program_end.h"
-#include "model/setup/setup.h"
+#include "model/driver/run.h"
 #include "model/state.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   try {
     auto m = std::make_unique<brimot::Model>(console);
     m->cl = brimot::CommandLine(argc, argv);
-    return brimot::run_setup_stage(*m);
+    return brimot::run_model(*m);
   } catch (const brimot::io::ProgramEnd& e) {
     return e.status;
   }

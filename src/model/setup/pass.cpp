@@ -1,10 +1,14 @@
 // The command line of the model and the set-up loop that repeats until the inputs are valid.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "io/channels.h"
 #include "model/alloc.h"
-#include "model/calendar.h"
 #include "model/dos.h"
 #include "model/setup/setup.h"
 #include "model/state.h"
@@ -13,50 +17,12 @@ namespace brimot {
 namespace {
 
 constexpr int kReportUnit = 9;
-constexpr int kConsole = io::kConsoleOut;
 
 // Argument p without its first character; the whole of it, however long.
 std::string without_first(const CommandLine& cl, int32_t p) {
   if (p < 0 || static_cast<std::size_t>(p) >= cl.args.size()) return std::string();
   const std::string& a = cl.args[static_cast<std::size_t>(p)];
   return a.size() < 2 ? std::string() : a.substr(1);
-}
-
-void write_dimensions(Model& m) {
-  const DECLAR& d = m.d;
-  const int32_t lu = d.LUOUT;
-  int32_t sday = 0, smonth = 0, syear = 0, eday = 0, emonth = 0, eyear = 0;
-  JUL2DATE(d.JSTART, sday, smonth, syear);
-  JUL2DATE(d.JEND, eday, emonth, eyear);
-  m.ch.write(lu, "(/,'Dimensions of catchment ',a,', ',a,' run:')",
-             {d.CATCHMENTNAME.trimmed(), d.FITMODE ? "optimisation" : "simulation"});
-  m.ch.write(lu, "('  subcatchments',t26,i8)", {d.NSUB});
-  m.ch.write(lu, "('  lakes',t26,i8)", {d.NLAK});
-  m.ch.write(lu, "('  rainfall files',t26,i8,' primary',i8,' reserve')", {d.NRAINP, d.NRAINR});
-  m.ch.write(lu, "('  days',t26,i8,'  from ',2(i2.2,'-'),i4,' to ',2(i2.2,'-'),i4)",
-             {d.NDAY, sday, smonth, syear, eday, emonth, eyear});
-  m.ch.write(lu, "('  years and months',t26,i8,' years',i8,' months')", {d.NYEARS, d.NMONTHS});
-  m.ch.write(lu, "('  fertiliser applications',t26,i8,' phosphorus',i8,' nitrogen')",
-             {d.NFERP, d.NFERN});
-  struct Kind {
-    const char* name;
-    int32_t files, sites;
-  };
-  const Kind kinds[] = {{"water", d.NQM, d.NOF},
-                        {"salt", d.NSQM, d.NOS},
-                        {"sediment", d.NDQM, d.NOD},
-                        {"soluble phosphorus", d.NPSQM, d.NOPS},
-                        {"total phosphorus", d.NPTQM, d.NOPT},
-                        {"nitrate", d.NNO3QM, d.NONO},
-                        {"ammonium", d.NNH4QM, d.NONH},
-                        {"total nitrogen", d.NNTQM, d.NONT}};
-  for (const Kind& k : kinds) {
-    m.ch.write(lu, "(2x,a,t26,i8,' observed files',i8,' output sites')",
-               {k.name, k.files, k.sites});
-  }
-  const auto yes_no = [](bool on) { return on ? "yes" : "no"; };
-  m.ch.write(lu, "('  simulated',t26,'phosphorus ',a,', nitrogen ',a,', sediment ',a)",
-             {yes_no(d.NPSITE > 0), yes_no(d.NNSITE > 0), yes_no(d.NUTRI)});
 }
 
 }  // namespace
@@ -86,24 +52,51 @@ void setup_pass(Model& m, const InputStage& input_stage) {
   d.NUTRI = d.NPSITE + d.NOD + d.NNSITE > 0;
   ALLOC1(m);
   if (input_stage) input_stage(m);
+  d.NWARM = std::min(d.NWARM, d.NDAY);
+  set_sub_links(m);
+  ALLOC2(m);
   CLOSEF(m, d.UFLOW);
+}
+
+void set_sub_links(Model& m) {
+  DECLAR& d = m.d;
+  d.NEWLINKS.fill(0);
+  d.NSUBLK = 0;
+  const double vel = m.p.Vel_0;
+  if (!(vel > 0.0)) return;
+  constexpr double kMost = std::numeric_limits<int32_t>::max();
+  int64_t total = 0;
+  bool too_many = false;
+  for (int32_t k = 1; k <= d.NSUB; ++k) {
+    // The live length in single precision, the division and the ceiling in double.
+    const float length = d.LINKLEN(k) * static_cast<float>(d.LIVESUB(k));
+    const double n = std::ceil(static_cast<double>(length) / vel);
+    if (n > kMost) {
+      too_many = true;
+      break;
+    }
+    // A length that is not a number cuts nothing.
+    if (n > 0.0) d.NEWLINKS(k) = static_cast<int32_t>(n);
+    total += d.NEWLINKS(k);
+  }
+  if (!too_many && total <= std::numeric_limits<int32_t>::max()) {
+    d.NSUBLK = static_cast<int32_t>(total);
+    return;
+  }
+  d.NEWLINKS.fill(0);
+  char vel_text[32];
+  std::snprintf(vel_text, sizeof vel_text, "%g", vel);
+  m.ch.write(d.LUOUT, "(/,'INPUT ERROR:')", {});
+  m.ch.write(d.LUOUT, "('  ',A)",
+             {"Vel_0 (= " + std::string(vel_text) + ") cuts the links into more than " +
+              std::to_string(std::numeric_limits<int32_t>::max()) + " sub-links."});
+  d.INPUTOK = false;
 }
 
 void setup_loop(Model& m, const InputStage& input_stage) {
   do {
     setup_pass(m, input_stage);
   } while (!m.d.INPUTOK);
-}
-
-int run_setup_stage(Model& m) {
-  read_command_line(m);
-  setup_loop(m, InputStage());
-  write_dimensions(m);
-  m.ch.write(kConsole,
-             "(/,'The rest of the model (input stage, routing and daily run) is not built yet.',"
-             "/,/,'Programme terminated unsuccessfully.  No output.',/,/)",
-             {});
-  return 1;
 }
 
 }  // namespace brimot

@@ -44,22 +44,22 @@ void CLOSEF(Model& m, int32_t unit);
 // arguments are left to the dialogue of FINDDIMS.
 void read_command_line(Model& m);
 
-// The steps of a set-up pass between ALLOC1 and CLOSEF: reading and checking every input,
-// limiting NWARM, the sub-links and ALLOC2. It sets UFLOW, the last input channel, and clears
-// INPUTOK for every fault it finds.
+// The input stage of a set-up pass, run between ALLOC1 and the sub-links (FINDDATA): it reads and
+// checks every input, sets UFLOW (the last input channel), LINKLEN, LIVESUB, NWARM and Vel_0,
+// and clears INPUTOK for every fault it finds.
 using InputStage = std::function<void(Model&)>;
 
 // One pass of the set-up loop: the state of an earlier pass released, FINDDIMS, NDAY, NPSITE,
-// NNSITE and NUTRI, ALLOC1, `input_stage` (when given), CLOSEF(UFLOW). Every step runs even
-// when an earlier one cleared INPUTOK.
+// NNSITE and NUTRI, ALLOC1, `input_stage` (when given), NWARM limited to NDAY, NEWLINKS and
+// NSUBLK, ALLOC2, CLOSEF(UFLOW). Every step runs even when an earlier one cleared INPUTOK.
 void setup_pass(Model& m, const InputStage& input_stage);
 // Passes until one ends with valid inputs; from the second on without the dialogue.
 void setup_loop(Model& m, const InputStage& input_stage);
 
-// The model as far as it is built: the command line, the set-up loop without an input stage,
-// the dimensions found on the report channel, then a note on the console that the rest of the
-// model is not built and the closing line. Returns the exit status, 1.
-int run_setup_stage(Model& m);
+// NEWLINKS(k) = CEILING(LINKLEN(k) x LIVESUB(k) / Vel_0), 0 for a link that is not live, and
+// NSUBLK, their sum. With a Vel_0 that is not above 0 (the input stage has reported it) every
+// count is 0; counts beyond 32-bit integers are an input error.
+void set_sub_links(Model& m);
 
 // The subcatchment count of a subcatchment data file by FINDDIMS's own rule (header lines up to
 // the first blank one, trailing blank records do not count); also used by the greenness tool.
