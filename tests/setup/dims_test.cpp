@@ -483,6 +483,38 @@ TEST_F(CatchmentTest, MissingParameterFileDialogue) {
   EXPECT_EQ(run.m().d.NSUB, 3);
 }
 
+// A typed parameter-file name is taken whole, however long the path it makes.
+TEST_F(CatchmentTest, LongTypedParameterFileName) {
+  write(Catchment{});
+  const std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
+  // Directories written as the system writes them: a '/' would end a free-format value.
+  const std::string typed = a + "\\" + b + "\\" + c + "\\other.par";
+  const fs::path cat = root() / "catchments" / "creek";
+  fs::create_directories(cat / a / b / c);
+  fs::rename(cat / "brimot.par", cat / a / b / c / "other.par");
+  enter();
+  ModelRun run({{typed}});
+  skip_dialogue(run.m(), "creek");
+  ASSERT_EQ(run.run(FINDDIMS), -1) << run.output();
+  EXPECT_EQ(run.m().ch.name(1), "..\\catchments\\creek/" + typed);
+  EXPECT_EQ(run.m().d.NSUB, 3);
+}
+
+// End of input at the parameter-file prompt ends the program unsuccessfully.
+TEST_F(CatchmentTest, EndOfInputAtTheParameterFilePrompt) {
+  write(Catchment{});
+  fs::remove(root() / "catchments" / "creek" / "brimot.par");
+  enter();
+  ModelRun run;
+  skip_dialogue(run.m(), "creek");
+  EXPECT_EQ(run.run(FINDDIMS), 1);
+  EXPECT_EQ(run.lines(),
+            (Lines{"", "Parameter file, ..\\catchments\\creek\\brimot.par, does not exist.",
+                   "   Please enter a filename that exists.",
+                   "Print name of parameter file:  ..\\catchments\\creek/",
+                   "Programme terminated unsuccessfully.  No output."}));
+}
+
 // ---- Faults in the files -------------------------------------------------------------------
 
 TEST_F(CatchmentTest, RunDatesOutOfOrderOrNotDates) {
@@ -614,6 +646,12 @@ TEST_F(CatchmentTest, FatalNumberingErrors) {
         "  subcatchment whose ID number (3) is greater than the "
         "total number",
         "  of subcatchments (4)."}},
+      {"a ten-digit number is written whole",
+       {1, 2, 1234567890},
+       {},
+       {"", "FATAL DATA ERROR:", sub,
+        "  subcatchment whose ID number (1234567890) is greater than the total number",
+        "  of subcatchments (3)."}},
       {"soil file short of NSUB",
        {1, 2, 3},
        {1, 2},

@@ -39,6 +39,8 @@ TEST(Prform, WidthAndSingular) {
       // The single-precision logarithm: exact up to 9 999 994, one more just below 10^7.
       {9999994, false, "1", "(i1)", "(i7)"},
       {9999995, false, "1", "(i1)", "(i8)"},
+      // Ten digits take two characters of width.
+      {1234567890, false, "1", "(i1)", "(i10)"},
       // The marker's trailing blanks do not count; only its first occurrence changes.
       {25, false, "1   ", "(i1,i1)", "(i2,i1)"},
       {120, true, "null_str", "(i1,' files')", "(i1,' files')"},

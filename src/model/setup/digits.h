@@ -14,9 +14,11 @@ inline int32_t digit_count(int32_t n) {
   return 1 + static_cast<int32_t>(std::log10(static_cast<float>(n)));
 }
 
+// The digit count as it stands in a format: a ten-digit number gets the width 10, not the
+// character after '9', which is no width.
+inline std::string width_text(int32_t n) { return std::to_string(digit_count(n)); }
+
 // The edit descriptor "i" followed by the digit count of n.
-inline std::string int_descriptor(int32_t n) {
-  return "i" + std::string(1, static_cast<char>('0' + digit_count(n)));
-}
+inline std::string int_descriptor(int32_t n) { return "i" + width_text(n); }
 
 }  // namespace brimot::setup_detail

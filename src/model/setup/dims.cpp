@@ -24,6 +24,7 @@ constexpr int kPhosFertUnit = 14;
 constexpr int kNitrFertUnit = 15;
 constexpr int kConsoleIn = io::kConsoleIn;
 constexpr int kConsole = io::kConsoleOut;
+constexpr int kLongestPath = 4096;
 
 // A name is missing when its first character sorts below "A" (blank, digit, punctuation).
 template <std::size_t N>
@@ -256,8 +257,9 @@ void FINDDIMS(Model& m) {
       m.ch.write(d.LUOUT, "(/,'Parameter file, ',A,', does not exist.')", {PARFILE});
       m.ch.write_list(kConsole, {"  Please enter a filename that exists."});
       m.ch.write(d.LUOUT, "('Print name of parameter file:  ',A,'/',$)", {catdir});
+      // As long as the longest path the platform opens, so that a typed name is never cut.
       std::string FILENAME;
-      m.ch.read_list(kConsoleIn, {io::In(FILENAME, 256)});
+      m.ch.read_list(kConsoleIn, {io::In(FILENAME, kLongestPath)});
       PARFILE = catdir + "/" + std::string(rtrim(FILENAME));
     }
   }

@@ -39,7 +39,7 @@ void PRFORM(Model& m, int32_t n, bool singular, bool print, std::string& FORM,
   const std::string_view mark = rtrim(marker);
   if (!mark.empty()) {
     const std::size_t at = FORM.find(mark);
-    if (at != std::string::npos) FORM[at] = static_cast<char>('0' + setup_detail::digit_count(n));
+    if (at != std::string::npos) FORM.replace(at, 1, setup_detail::width_text(n));
   }
   if (singular && n == 1) {
     const std::size_t s = FORM.rfind('s');
