@@ -484,7 +484,10 @@ IoStat read_list(RecordSource& src, std::span<const In> items) {
       }
       break;
     }
-    if (*p == '/') return IoStat::Ok;  // the remaining items keep their values
+    // A slash ends the read (the remaining items keep their values), except where a text is
+    // read: there it belongs to the value, so that paths typed with '/' read whole.
+    const bool text_item = items[k].kind == In::Kind::Text;
+    if (*p == '/' && !text_item) return IoStat::Ok;
     if (*p == ',') {                   // a null value: the item keeps its value
       ++p;
       ++k;
@@ -497,7 +500,7 @@ IoStat read_list(RecordSource& src, std::span<const In> items) {
     if (char_class(*p) != kQuote) {
       for (; p < e; ++p) {
         const uint8_t cl = char_class(*p);
-        if (cl == kBlank || cl == kComma || cl == kSlash) break;
+        if (cl == kBlank || cl == kComma || (cl == kSlash && !text_item)) break;
         if (cl == kStar && star == nullptr) star = p;
       }
       if (star != nullptr && star > t && std::all_of(t, star, is_digit)) {

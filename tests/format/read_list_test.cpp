@@ -1,5 +1,7 @@
 // Free-format input. The session test replays a file through the reads gfortran was given for
-// the same file, with the statuses and values gfortran returned.
+// the same file, with the statuses and values gfortran returned, but for one choice of ours: a
+// slash inside an unquoted text belongs to the text (paths are typed with slashes), where
+// gfortran ends the read at it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,7 +25,7 @@ TEST(ReadList, SessionAsGfortranReadsIt) {
       "2*7 /\n"          // repeat count; the slash ends the read
       "3*\n"             // three null values
       "3.5\n"            // not an integer
-      "'it''s' ab/cd\n"  // quoted text; a slash ends an unquoted value
+      "'it''s' ab/cd\n"  // quoted text; a slash inside an unquoted text belongs to it
       "\"x y\",,\n"      // the slash-less rest of the record is skipped
       "abc\n"            //
       "skipped\n"        // a read of no items skips one record
@@ -57,10 +59,10 @@ TEST(ReadList, SessionAsGfortranReadsIt) {
   Chars<8> s1, s2;
   ASSERT_EQ(read_list(src, {s1, s2}), IoStat::Ok);
   EXPECT_EQ(std::string(s1.full()), "it's    ");
-  EXPECT_EQ(std::string(s2.full()), "ab      ");
+  EXPECT_EQ(std::string(s2.full()), "ab/cd   ");
   ASSERT_EQ(read_list(src, {s1, s2}), IoStat::Ok);
   EXPECT_EQ(std::string(s1.full()), "x y     ");
-  EXPECT_EQ(std::string(s2.full()), "ab      ");  // null value
+  EXPECT_EQ(std::string(s2.full()), "ab/cd   ");  // null value
   ASSERT_EQ(read_list(src, {s1}), IoStat::Ok);
   EXPECT_EQ(s1, "abc");
   ASSERT_EQ(read_list(src, {}), IoStat::Ok);
@@ -163,3 +165,18 @@ TEST(ReadList, CrLfAndRecordsInMemory) {
 }
 
 }  // namespace
+
+// A text read in free format takes a slash as part of its value, also as its first character;
+// a number still ends the read at one.
+TEST(ReadList, SlashInTextsAndNumbers) {
+  brimot::Chars<40> path;
+  int32_t n = -1, m = -1;
+  ASSERT_EQ(read_list("../catchments/creek/brimot.par 7", {path, n}), IoStat::Ok);
+  EXPECT_EQ(path, "../catchments/creek/brimot.par");
+  EXPECT_EQ(n, 7);
+  ASSERT_EQ(read_list("/phosdata/x", {path}), IoStat::Ok);
+  EXPECT_EQ(path, "/phosdata/x");
+  ASSERT_EQ(read_list("3 / 4", {n, m}), IoStat::Ok);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(m, -1);
+}
