@@ -56,11 +56,16 @@ bool unpack(io::Channels& ch, std::string_view dir, const Quantity& q, Array2<fl
   }
 
   ch.open(kPackedUnit, PACKFILE, io::OpenStatus::Old);
-  std::string rec;
+  // Line 1 in free format: a line with too few values continues on the next.
   int32_t nsub = 0, first = 0, last = 0;
-  if (ch.try_read_line(kPackedUnit, rec) != io::IoStat::Ok ||
-      io::read_list(rec, {nsub, first, last}) != io::IoStat::Ok) {
-    ch.fail(kPackedUnit, "line 1: the number of subcatchments, the first and the last year");
+  switch (ch.try_read_list(kPackedUnit, {nsub, first, last})) {
+    case io::IoStat::Ok:
+      break;
+    case io::IoStat::End:
+      ch.fail(kPackedUnit,
+              "end of file before the number of subcatchments, the first and the last year");
+    case io::IoStat::Error:
+      ch.fail(kPackedUnit, "line 1: the number of subcatchments, the first and the last year");
   }
   // Checked before anything is written: a count beyond the numbered file names, or no year,
   // would give misnamed or empty per-subcatchment files in place of good ones.
@@ -84,8 +89,10 @@ bool unpack(io::Channels& ch, std::string_view dir, const Quantity& q, Array2<fl
   for (float& x : row) items.emplace_back(x);
   std::vector<float> values;
   const int64_t years = int64_t{last} - first + 1;
+  const int64_t first_data_line = ch.text(kPackedUnit).line_number() + 1;
+  std::string rec;
   for (int64_t k = 0; k < years; ++k) {
-    const std::string line = "line " + std::to_string(k + 2);
+    const std::string line = "line " + std::to_string(first_data_line + k);
     const io::IoStat st = ch.try_read_line(kPackedUnit, rec);
     if (st == io::IoStat::End) {
       ch.fail(kPackedUnit, "end of file at " + line + "; line 1 gives the years " +
@@ -107,9 +114,10 @@ bool unpack(io::Channels& ch, std::string_view dir, const Quantity& q, Array2<fl
     if (greenness::fits_field(greenness::kSubValueField, values[i])) continue;
     const auto k = static_cast<int64_t>(i) / nsub;
     const auto s = static_cast<int32_t>(static_cast<int64_t>(i) % nsub) + 1;
-    fatal(ch, {"  The packed greenness file, " + PACKFILE + ", line " + std::to_string(k + 2) +
-                   ", subcatchment " + std::to_string(s) + ":",
-               "  the value does not fit the seven columns (F7.3) of a subcatchment file."});
+    fatal(ch,
+          {"  The packed greenness file, " + PACKFILE + ", line " +
+               std::to_string(first_data_line + k) + ", subcatchment " + std::to_string(s) + ":",
+           "  the value does not fit the seven columns (F7.3) of a subcatchment file."});
   }
 
   v.alloc_range(1, nsub, first, last);
