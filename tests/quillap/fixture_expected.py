@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Expected subcatchment rainfall of the test catchment "creek" in run_test.cpp.
 
-An independent calculation: the slot-by-slot insertion of the daily gauge selection as the
-rainfall builder's description gives it (the program itself walks a presorted order instead),
+An independent calculation: the daily gauge selection done slot by slot, by insertion into
+each quadrant's slots (the program itself walks a presorted order instead),
 single precision emulated with struct. Prints, for NPERDIR 1 and 2, each day's rainfall of
 every subcatchment (value, IEEE bit pattern, F6.2 text), the day counts, the days each gauge
 was used and the mean annual rainfall, for pasting into the test.
