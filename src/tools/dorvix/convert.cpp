@@ -241,6 +241,13 @@ void convert_entry(io::Channels& ch, const ListEntry& entry, Counts& counts) {
         ch, {"The ascii input file," + w + " does not exist.", "No binary file created for " + w});
     return;
   }
+  if (binfile == wawfile) {
+    // A name ending in ".bin" would have its series file written over the input itself.
+    const std::string w = at_width(wawfile);
+    input_error(ch, {"The binary file would replace the ascii input file," + w,
+                     "No binary file created for " + w});
+    return;
+  }
 
   ++counts.created;
   ch.write(io::kConsoleOut, "(/,/)", {});
