@@ -1,9 +1,7 @@
 // The built brimot program on a catchment in a temporary directory: the dialogue, the set-up
 // passes to the end of the input stage, and the exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <string>
@@ -12,17 +10,12 @@
 #include "io/types.h"
 #include "setup/catchment_fixture.h"
 #include "support/bytes.h"
+#include "support/program.h"
 
 namespace brimot::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string quoted(const std::string& s) {
-  std::string r = "'";
-  for (char ch : s) r += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return r + "'";
-}
 
 struct Result {
   int status = -1;
@@ -32,20 +25,11 @@ struct Result {
 // Runs brimot in <root>/work; `typed` is its input, or none for a closed standard input.
 Result run_brimot(const fs::path& root, const std::string& args,
                   const std::optional<std::string>& typed) {
-  const char* bin = std::getenv("BRIMOT_BIN");
-  const std::string dir = bin != nullptr ? bin : BRIMOT_BINARY_DIR;
-  std::string input = "<&-";
-  if (typed) {
-    write_file(root / "typed.txt", *typed);
-    input = "< " + quoted((root / "typed.txt").string());
-  }
-  const std::string cmd = "cd " + quoted((root / "work").string()) + " && " +
-                          quoted(dir + "/brimot") + " " + args + " " + input + " > " +
-                          quoted((root / "out.txt").string()) + " 2>&1";
-  const int rc = std::system(cmd.c_str());
+  const test_support::ProgramRun run =
+      test_support::run_program(root / "work", "brimot", args, typed, root);
   Result r;
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.lines = split_lines(read_file(root / "out.txt"));
+  r.status = run.status;
+  r.lines = split_lines(run.out);
   return r;
 }
 
@@ -193,12 +177,9 @@ Lines summary(bool fit) {
 }
 
 const Lines kNotBuilt = {
-    "",
-    "The rest of the model (routing network and daily run) is not built yet.",
-    "",
-    "Programme terminated unsuccessfully.  No output.",
-    "",
-    ""};
+    "", "The rest of the model (routing network and daily run) is not built yet.",
+    "", "Programme terminated unsuccessfully.  No output.",
+    "", ""};
 
 Lines join(std::initializer_list<Lines> parts) {
   Lines all;

@@ -1,15 +1,15 @@
 // The built dorvix program: exit status and files, run in a working directory of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "support/program.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ class DorvixProgram : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("brimot-dorvix-prog-" + std::to_string(::getpid()) + "-" +
                                         std::to_string(tick) + "-" + std::to_string(serial++));
     fs::create_directories(dir_ / "flowdata");
-    const char* bin = std::getenv("BRIMOT_BIN");
-    exe_ = fs::path(bin ? bin : BRIMOT_BINARY_DIR) / "dorvix";
+    exe_ = brimot::test_support::built_program("dorvix");
   }
   void TearDown() override {
     std::error_code ec;
@@ -39,11 +38,10 @@ class DorvixProgram : public ::testing::Test {
   }
   // Runs the program in the directory with `typed` on its standard input; the exit status.
   int run(const std::string& typed) {
-    put("typed.txt", typed);
-    const std::string cmd =
-        "cd '" + dir_.string() + "' && '" + exe_.string() + "' < typed.txt > console.txt 2>&1";
-    const int st = std::system(cmd.c_str());
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const brimot::test_support::ProgramRun r =
+        brimot::test_support::run_program(dir_, "dorvix", "", typed, dir_);
+    put("console.txt", r.out);
+    return r.status;
   }
 
   fs::path dir_, exe_;

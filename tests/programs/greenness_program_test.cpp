@@ -1,42 +1,22 @@
 // The built gelmor and fostrel programs on a catchment in a temporary directory: the round trip
 // through the packed files and the exit statuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "greenness/greenness_fixture.h"
+#include "support/program.h"
 
 namespace brimot::greenness_test {
 namespace {
 
-std::string quoted(const std::string& s) {
-  std::string r = "'";
-  for (char ch : s) r += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return r + "'";
-}
-
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = test_support::ProgramRun;
 
 // Runs a built program in the catchment's working directory with `typed` as its input.
 Result run_program(const Catchment& c, const std::string& program, const std::string& args,
                    const std::string& typed) {
-  const char* bin = std::getenv("BRIMOT_BIN");
-  const std::string dir = bin != nullptr ? bin : BRIMOT_BINARY_DIR;
-  write_file(c.root() / "typed.txt", typed);
-  const std::string cmd = "cd " + quoted(c.work().string()) + " && " + quoted(dir + "/" + program) +
-                          " " + args + " < " + quoted((c.root() / "typed.txt").string()) + " > " +
-                          quoted((c.root() / "out.txt").string()) + " 2>&1";
-  const int rc = std::system(cmd.c_str());
-  Result r;
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.out = read_file(c.root() / "out.txt");
-  return r;
+  return test_support::run_program(c.work(), program, args, typed, c.root());
 }
 
 TEST(GreennessPrograms, RoundTrip) {

@@ -1,33 +1,22 @@
 // The built quillap program on a small catchment in a temporary directory: a normal run and
 // the exit statuses and messages of a missing catchment and a missing "rainfile.par".
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "quillap/quillap_fixture.h"
+#include "support/program.h"
 
 namespace brimot::quillap::testing {
 namespace {
 
-std::string quoted(const std::string& s) {
-  std::string r = "'";
-  for (char ch : s) r += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return r + "'";
-}
-
 // Runs quillap in the catchment's working directory with its standard input closed.
 RunResult run_program(const Catchment& c, const std::string& args) {
-  const char* bin = std::getenv("BRIMOT_BIN");
-  const std::string dir = bin != nullptr ? bin : BRIMOT_BINARY_DIR;
-  const fs::path out = c.root() / "out.txt";
-  const std::string cmd = "cd " + quoted(c.work().string()) + " && " + quoted(dir + "/quillap") +
-                          " " + args + " <&- > " + quoted(out.string()) + " 2>&1";
-  const int rc = std::system(cmd.c_str());
+  const test_support::ProgramRun run =
+      test_support::run_program(c.work(), "quillap", args, std::nullopt, c.root());
   RunResult r;
-  r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  r.console = read_file(out);
+  r.status = run.status;
+  r.console = run.out;
   return r;
 }
 
