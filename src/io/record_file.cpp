@@ -150,10 +150,12 @@ IoStat RecordFile::read_bytes(int32_t rec, std::span<std::byte> out) {
   const std::size_t got = std::fread(buf_.data(), 1, avail, f_);
   pos_ += static_cast<int64_t>(got);
   if (got != avail) {
-    last_err_ = errno ? errno : EIO;
+    // A failed read is no end of file; a file cut short under us is.
+    const bool failed = std::ferror(f_) != 0;
+    if (failed) last_err_ = errno ? errno : EIO;
     std::clearerr(f_);
     last_ = Op::None;
-    return std::ferror(f_) ? IoStat::Error : IoStat::End;
+    return failed ? IoStat::Error : IoStat::End;
   }
   std::fill(buf_.begin() + static_cast<std::ptrdiff_t>(avail), buf_.end(), std::byte{0});
   const std::size_t n = std::min(out.size(), buf_.size());

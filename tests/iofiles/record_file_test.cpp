@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -136,6 +138,40 @@ TEST(RecordFile, MixedReadsAndWritesSeeEachOther) {
     ASSERT_EQ(f.read(rec, {got}), IoStat::Ok);
     EXPECT_EQ(got, v);
   }
+}
+
+TEST(RecordFile, ReadErrorIsNoEndOfFile) {
+  // A file that claims 4096 bytes but whose reads fail (a sysfs attribute the loopback device
+  // cannot answer): the failure must not pass for the end of the file.
+  const char* path = "/sys/class/net/lo/speed";
+  std::FILE* probe = std::fopen(path, "rb");
+  if (probe == nullptr) GTEST_SKIP() << "no " << path;
+  char c;
+  errno = 0;
+  const bool fails = std::fread(&c, 1, 1, probe) == 0 && std::ferror(probe);
+  const std::string why = std::strerror(errno);
+  std::fclose(probe);
+  if (!fails) GTEST_SKIP() << path << " can be read here";
+
+  RecordFile f;
+  ASSERT_TRUE(f.open(path, 1, false, false));
+  int32_t v = 0;
+  EXPECT_EQ(f.read(1, {v}), IoStat::Error);
+  EXPECT_FALSE(f.error().empty());
+
+  std::istringstream in;
+  std::ostringstream out;
+  Console con(in, out);
+  Channels ch(con);
+  ch.open(32, path, OpenStatus::Old, Access::Direct, 1);
+  try {
+    ch.read_rec(32, 1, {v});
+    FAIL() << "the read went on";
+  } catch (const ProgramEnd& e) {
+    EXPECT_NE(e.status, 0);
+  }
+  EXPECT_EQ(out.str(), "I/O error on channel 32, file " + std::string(path) +
+                           ": cannot read record 1 (" + why + ")\n" + kTerminatedNoOutput + "\n");
 }
 
 TEST(RecordFile, UnknownKeepsRecordsAndReplaceEmpties) {
