@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 
+#include "io/open_stdio.h"
+
 namespace brimot::io {
 
 namespace {
@@ -67,33 +69,9 @@ bool RecordFile::open(const std::string& native_path, int recl_words, bool trunc
     last_err_ = EINVAL;
     return false;
   }
-  if (native_path.empty()) {
-    last_err_ = ENOENT;
-    return false;
-  }
+  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_);
+  if (f == nullptr) return false;
   struct stat st {};
-  const bool present = ::stat(native_path.c_str(), &st) == 0;
-  if (present && S_ISDIR(st.st_mode)) {
-    last_err_ = EISDIR;
-    return false;
-  }
-  if (!present && !create) {
-    last_err_ = ENOENT;
-    return false;
-  }
-  std::FILE* f = nullptr;
-  if (truncate || !present) {
-    f = std::fopen(native_path.c_str(), "w+b");
-  } else {
-    f = std::fopen(native_path.c_str(), "r+b");
-    if (f == nullptr && (errno == EACCES || errno == EROFS)) {
-      f = std::fopen(native_path.c_str(), "rb");
-    }
-  }
-  if (f == nullptr) {
-    last_err_ = errno ? errno : EIO;
-    return false;
-  }
   if (::fstat(::fileno(f), &st) != 0) {
     last_err_ = errno ? errno : EIO;
     std::fclose(f);

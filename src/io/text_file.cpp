@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "io/open_stdio.h"
+
 namespace brimot::io {
 
 namespace {
@@ -28,34 +30,8 @@ bool TextFile::open(const std::string& native_path, bool truncate, bool create) 
   err_ = last_err_ = 0;
   lines_ = 0;
   writing_ = false;
-  if (native_path.empty()) {
-    last_err_ = ENOENT;
-    return false;
-  }
-  struct stat st {};
-  const bool present = ::stat(native_path.c_str(), &st) == 0;
-  if (present && S_ISDIR(st.st_mode)) {
-    last_err_ = EISDIR;
-    return false;
-  }
-  if (!present && !create) {
-    last_err_ = ENOENT;
-    return false;
-  }
-  std::FILE* f = nullptr;
-  if (truncate || !present) {
-    f = std::fopen(native_path.c_str(), "w+b");
-  } else {
-    f = std::fopen(native_path.c_str(), "r+b");
-    // A file we may not write is still good for reading.
-    if (f == nullptr && (errno == EACCES || errno == EROFS)) {
-      f = std::fopen(native_path.c_str(), "rb");
-    }
-  }
-  if (f == nullptr) {
-    last_err_ = errno ? errno : EIO;
-    return false;
-  }
+  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_);
+  if (f == nullptr) return false;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   std::setvbuf(f, buf_.get(), _IOFBF, kBufferBytes);
   f_ = f;

@@ -1,0 +1,13 @@
+#pragma once
+// The open step that text and record files share.
+#include <cstdio>
+#include <string>
+
+namespace brimot::io::detail {
+
+// Opens the native path for reading and writing: `truncate` empties it, `create` makes it when
+// missing; a file that may not be written is opened for reading only. A directory or an empty
+// path is refused. Returns the stream, or nullptr with the reason (an errno value) in `err`.
+std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create, int& err);
+
+}  // namespace brimot::io::detail
