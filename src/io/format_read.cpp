@@ -488,7 +488,7 @@ IoStat read_list(RecordSource& src, std::span<const In> items) {
     // read: there it belongs to the value, so that paths typed with '/' read whole.
     const bool text_item = items[k].kind == In::Kind::Text;
     if (*p == '/' && !text_item) return IoStat::Ok;
-    if (*p == ',') {                   // a null value: the item keeps its value
+    if (*p == ',') {  // a null value: the item keeps its value
       ++p;
       ++k;
       continue;

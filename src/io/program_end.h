@@ -8,6 +8,7 @@ struct ProgramEnd {
 };
 
 // The closing line of every fatal end.
-inline constexpr const char* kTerminatedNoOutput = "Programme terminated unsuccessfully.  No output.";
+inline constexpr const char* kTerminatedNoOutput =
+    "Programme terminated unsuccessfully.  No output.";
 
 }  // namespace brimot::io

@@ -33,8 +33,8 @@ class Chars {
  public:
   static constexpr std::size_t length = N;
   Chars() { c_.fill(' '); }
-  Chars(std::string_view s) { assign(s); }  // NOLINT: implicit like a character assignment
-  Chars(const char* s) { assign(s); }       // NOLINT
+  Chars(std::string_view s) { assign(s); }    // NOLINT: implicit like a character assignment
+  Chars(const char* s) { assign(s); }         // NOLINT
   Chars(const std::string& s) { assign(s); }  // NOLINT
   Chars& operator=(std::string_view s) {
     assign(s);
@@ -47,7 +47,7 @@ class Chars {
     std::copy_n(s.data(), n, c_.data());
     std::fill(c_.begin() + n, c_.end(), ' ');
   }
-  std::string_view full() const { return {c_.data(), N}; }   // all N characters
+  std::string_view full() const { return {c_.data(), N}; }    // all N characters
   std::string_view trimmed() const { return rtrim(full()); }  // without trailing blanks
   std::string str() const { return std::string(trimmed()); }
   bool blank() const { return trimmed().empty(); }
@@ -69,7 +69,7 @@ class Chars {
 struct L4 {
   int32_t v = 0;
   constexpr L4() = default;
-  constexpr L4(bool b) : v(b ? 1 : 0) {}  // NOLINT
+  constexpr L4(bool b) : v(b ? 1 : 0) {}              // NOLINT
   constexpr operator bool() const { return v != 0; }  // NOLINT
 };
 
