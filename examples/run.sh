@@ -140,8 +140,10 @@ if grep -q "Programme terminated normally" "$logs/brimot.txt"; then
 else
   if grep -q "Initialization completed." "$logs/brimot.txt"; then
     reached="the end of its set-up: every input read, checked and loaded, the stores initialised"
+  elif grep -q "is not built yet" "$logs/brimot.txt"; then
+    reached="the end of its input stage: every input read, checked and loaded, set-up summary written"
   elif grep -q "Finished reading input parameters" "$logs/brimot.txt"; then
-    reached="the end of its input stage: every input read and accepted, set-up summary written"
+    reached="the end of its set-up passes: every input read and accepted, set-up summary written"
   elif grep -q "Dimensions of catchment" "$logs/brimot.txt"; then
     reached="the dimensions of the catchment (the sizing step of its set-up)"
   else
