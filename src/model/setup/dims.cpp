@@ -155,6 +155,23 @@ void read_fertiliser_count(Model& m, int unit, std::string_view dir, int32_t& co
                            std::string(m.d.CATCHMENTNAME.trimmed()) + ".fer";
   m.ch.open(unit, path, io::OpenStatus::Old);
   m.ch.read_list(unit, {count});
+  // The amounts take a line for each 99 applications (per subcatchment) after the count's line.
+  // A count that the file cannot hold would size the amount tables far beyond the file (a
+  // typing slip can ask for more memory than the machine has): refuse it before they are made.
+  if (count > 0) {
+    const int64_t needed = (int64_t{count} + 98) / 99;
+    io::TextFile& file = m.ch.text(unit);
+    const int64_t count_line = file.line_number();
+    int64_t held = 0;
+    std::string_view line;
+    while (held < needed && file.next(line) == io::IoStat::Ok) ++held;
+    if (held < needed) {
+      m.ch.fail(unit, "line " + std::to_string(count_line) + ": the count of applications (" +
+                          std::to_string(count) + ") needs " + std::to_string(needed) +
+                          " or more lines of amounts after it; the file holds " +
+                          std::to_string(held));
+    }
+  }
   m.ch.rewind(unit);
 }
 
