@@ -50,11 +50,16 @@ TEST(LoadObserved, PeriodMissingValuesAndArea) {
   };
   // Area upstream 12.5: 25 becomes 2, 5 becomes 0.4, 12.5 becomes 1.
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       {"values over the whole run",
        0,
        {0.0f, -1.0f, kMiss, 25.0f, 5.0f, 12.5f, -0.001f, nan},
        {0.0f, kMiss, kMiss, 2.0f, 0.4f, 1.0f, kMiss, kMiss}},
+      {"values that are not finite numbers",
+       0,
+       {inf, -inf, 25.0f, nan, 25.0f, 25.0f, 25.0f, 25.0f},
+       {kMiss, kMiss, 2.0f, kMiss, 2.0f, 2.0f, 2.0f, 2.0f}},
       {"a file beginning on the third day",
        2,
        {25.0f, 25.0f, 25.0f, 25.0f, 25.0f, 25.0f},

@@ -1,4 +1,5 @@
 // Observed daily series into the observed tables, as amounts per unit area upstream.
+#include <cmath>
 #include <cstdint>
 
 #include "io/channels.h"
@@ -29,8 +30,8 @@ void LOADDAT(Model& m, const Array<int32_t>& ISUB, const Array<int32_t>& OSUB, i
       if (day >= first && day <= last) {
         v = load_detail::read_record_value(m, f, c, day - first + d.NSERHEAD + 1);
       }
-      // NaN is not >= 0 either, so it becomes missing too.
-      QMEAS(k, j) = (v >= 0.0f && has_area) ? v / area : io::kMissing;
+      // A value that is not a finite number (NaN, Inf) is missing too: never data.
+      QMEAS(k, j) = (std::isfinite(v) && v >= 0.0f && has_area) ? v / area : io::kMissing;
     }
     m.ch.close(c);
   }
