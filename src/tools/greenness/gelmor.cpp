@@ -37,9 +37,11 @@ constexpr const char* kTerminated = "(/,'Programme terminated.',/,/)";
   throw io::ProgramEnd{1};
 }
 
-// A value as the messages show it: three decimals, no padding.
+// A value as the messages show it: three decimals, no padding; one too wide for that in
+// exponent form, so that the message still shows it.
 std::string number(float v) {
-  std::string s = io::format("(F16.3)", {v});
+  const bool wide = !greenness::fits_field("(F16.3)", v);
+  std::string s = io::format(wide ? "(E16.6)" : "(F16.3)", {v});
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
   s.erase(0, s.find_first_not_of(' '));
   return s;
@@ -179,7 +181,10 @@ void write_archive(Model& m, const Quantity& q, const Array2<float>& v, int32_t 
   const std::string path =
       std::string(greenness::kArchiveDir) + m.d.CATCHMENTNAME.str() + std::string(q.ext);
   // A new file, so that no record of an earlier, longer period remains.
-  if (io::platform::exists(path)) io::platform::remove_file(path);
+  if (io::platform::exists(path) && !io::platform::remove_file(path)) {
+    m.ch.console().fail("I/O error on channel " + std::to_string(kArchiveUnit) + ", file " + path +
+                        ": the earlier file of this name cannot be deleted");
+  }
   m.ch.open(kArchiveUnit, path, io::OpenStatus::New, io::Access::Direct,
             4 * std::max(nsub, int32_t{3}));
   m.ch.write_rec(kArchiveUnit, 1, {nsub, yrs.first, yrs.last});
