@@ -6,8 +6,10 @@
 
 namespace brimot::io::detail {
 
-std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create, int& err) {
+std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create, int& err,
+                      bool& read_only) {
   err = 0;
+  read_only = false;
   if (native_path.empty()) {
     err = ENOENT;
     return nullptr;
@@ -30,6 +32,7 @@ std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create
     // A file we may not write is still good for reading.
     if (f == nullptr && (errno == EACCES || errno == EROFS)) {
       f = std::fopen(native_path.c_str(), "rb");
+      read_only = f != nullptr;
     }
   }
   if (f == nullptr) err = errno ? errno : EIO;

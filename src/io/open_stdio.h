@@ -6,8 +6,10 @@
 namespace brimot::io::detail {
 
 // Opens the native path for reading and writing: `truncate` empties it, `create` makes it when
-// missing; a file that may not be written is opened for reading only. A directory or an empty
-// path is refused. Returns the stream, or nullptr with the reason (an errno value) in `err`.
-std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create, int& err);
+// missing; a file that may not be written is opened for reading only (`read_only` tells). A
+// directory or an empty path is refused. Returns the stream, or nullptr with the reason (an errno
+// value) in `err`.
+std::FILE* open_stdio(const std::string& native_path, bool truncate, bool create, int& err,
+                      bool& read_only);
 
 }  // namespace brimot::io::detail

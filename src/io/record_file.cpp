@@ -69,7 +69,7 @@ bool RecordFile::open(const std::string& native_path, int recl_words, bool trunc
     last_err_ = EINVAL;
     return false;
   }
-  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_);
+  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_, read_only_);
   if (f == nullptr) return false;
   struct stat st {};
   if (::fstat(::fileno(f), &st) != 0) {
@@ -183,6 +183,10 @@ IoStat RecordFile::read(int32_t rec, std::span<const In> items) {
 IoStat RecordFile::put(int32_t rec, const std::byte* data, std::size_t n) {
   if (f_ == nullptr || rec < 1) return IoStat::Error;
   if (n > static_cast<std::size_t>(recl_)) return IoStat::Error;
+  if (read_only_) {
+    err_ = last_err_ = EACCES;
+    return IoStat::Error;
+  }
   if (data != buf_.data()) std::copy_n(data, n, buf_.begin());
   std::fill(buf_.begin() + static_cast<std::ptrdiff_t>(n), buf_.end(), std::byte{0});
   const int64_t off = static_cast<int64_t>(rec - 1) * recl_;

@@ -65,6 +65,7 @@ class RecordFile {
   int64_t pos_ = 0;   // stream position as this object left it
   Op last_ = Op::None;
   int err_ = 0;
+  bool read_only_ = false;  // opened for reading only: the file may not be written
   int last_err_ = 0;
   std::vector<std::byte> buf_;    // one record
   std::unique_ptr<char[]> sbuf_;  // stdio buffer

@@ -30,7 +30,7 @@ bool TextFile::open(const std::string& native_path, bool truncate, bool create) 
   err_ = last_err_ = 0;
   lines_ = 0;
   writing_ = false;
-  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_);
+  std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_, read_only_);
   if (f == nullptr) return false;
   if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
   std::setvbuf(f, buf_.get(), _IOFBF, kBufferBytes);
@@ -100,6 +100,10 @@ void TextFile::start_writing() {
 void TextFile::write(std::string_view bytes) {
   if (f_ == nullptr) {
     err_ = last_err_ = EBADF;
+    return;
+  }
+  if (read_only_) {
+    err_ = last_err_ = EACCES;
     return;
   }
   if (!writing_) start_writing();

@@ -43,8 +43,9 @@ class TextFile : public RecordSource {
 
   std::FILE* f_ = nullptr;
   bool writing_ = false;
-  int err_ = 0;       // errno of the last failed write, flush or close
-  int last_err_ = 0;  // errno of the last failure of any kind
+  bool read_only_ = false;  // opened for reading only: the file may not be written
+  int err_ = 0;             // errno of the last failed write, flush or close
+  int last_err_ = 0;        // errno of the last failure of any kind
   int64_t lines_ = 0;
   char* line_ = nullptr;  // getline(3) buffer
   std::size_t line_cap_ = 0;

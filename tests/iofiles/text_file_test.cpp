@@ -3,7 +3,11 @@
 #include "io/text_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,6 +123,27 @@ TEST(TextFile, FailedWriteShows) {
   f.close();  // the buffered line meets a full device here
   EXPECT_FALSE(f.good());
   EXPECT_FALSE(f.error().empty());
+}
+
+// A file that may only be read opens for reading; a write to it fails as a denied write, so
+// that the report tells why. (Root may write any file, so the test runs only for other users.)
+TEST(TextFile, WriteToAReadOnlyFileIsDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+  ScratchDir dir;
+  const std::string path = dir.str("ro.txt");
+  spit(path, "kept\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  TextFile f;
+  ASSERT_TRUE(f.open(path, false, false));
+  std::string_view line;
+  ASSERT_EQ(f.next(line), IoStat::Ok);
+  EXPECT_EQ(line, "kept");
+  f.write("lost\n");
+  EXPECT_FALSE(f.good());
+  EXPECT_EQ(f.error(), std::strerror(EACCES));
+  f.close();
+  EXPECT_EQ(slurp(path), "kept\n");
 }
 
 }  // namespace
