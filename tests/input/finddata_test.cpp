@@ -516,5 +516,38 @@ TEST(SetupPass, UnusableVelocityIsAnInputError) {
   }
 }
 
+// The map zone and the grid cell are read without a status: a value that cannot be converted
+// ends the run with the channel's report, naming the file and the line.
+TEST(ParameterFileHead, UnreadableZoneOrCellEndsTheRun) {
+  struct Case {
+    const char* what;
+    std::string zone, cell;
+    std::string report;
+  };
+  const std::string par = "I/O error on channel 1, file ..\\catchments\\creek\\brimot.par";
+  const std::vector<Case> cases = {
+      {"map zone", "5x", "1000.0 1000.0", par + ", line 2: a value cannot be read"},
+      {"grid cell", "56", "1000.0 wide", par + ", line 3: a value cannot be read"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    InputCatchment c = full_catchment();
+    c.par.zone = k.zone;
+    c.par.cell = k.cell;
+    PassRun run(c);
+    int status = -1;
+    try {
+      read_all_inputs(run.m());
+    } catch (const io::ProgramEnd& e) {
+      status = e.status;
+    }
+    EXPECT_EQ(status, 1);
+    const Lines out = split_lines(run.output());
+    ASSERT_EQ(out.size(), 2u) << run.output();
+    EXPECT_EQ(out[0], k.report);
+    EXPECT_EQ(out[1], "Programme terminated unsuccessfully.  No output.");
+  }
+}
+
 }  // namespace
 }  // namespace brimot::testing

@@ -292,5 +292,19 @@ TEST(InitialStores, InputsThatCannotGiveFiniteStoresEndTheRunBeforeAnyStoreIsSet
   }
 }
 
+TEST(InitialStores, AnInitialStoreFieldThatIsNotANumberEndsTheRunNamingTheFile) {
+  StateRig r;
+  r.m().d.NONO = 1;
+  four_subcatchments(r, false);
+  write_file(r.root() / "archive/nitrdata/creek.ini",
+             "header\n   1    1.00    2.00\n   2    abcd    4.00\n");
+  EXPECT_THROW(INITSTORES(r.m(), kLiveArea, kCatArea), io::ProgramEnd);
+  const std::string out = r.output();
+  EXPECT_NE(out.find("I/O error on channel 15, file ..\\archive\\/nitrdata/creek.ini"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Programme terminated unsuccessfully.  No output."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace brimot::testing

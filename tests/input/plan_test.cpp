@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/fixture.h"
+#include "io/channels.h"
 #include "model/input/input.h"
 
 namespace brimot::testing {
@@ -210,6 +211,34 @@ TEST(OutputChannels, APlanFromTheParameterFilePassesAt3022AndFailsAt3023) {
     EXPECT_EQ(static_cast<bool>(d.INPUTOK), !reserve) << run.output();
     EXPECT_EQ(run.output().find(kTooManyUnits) != std::string::npos, reserve) << run.output();
   }
+}
+
+// When reports go to a report file only the line with the maximum goes there; the heading and the
+// advice stay on the console.
+TEST(OutputChannels, TooManyChannelsSplitsItsMessageBetweenConsoleAndReportFile) {
+  TempDir tmp;
+  const std::string report = (tmp.path() / "report.txt").string();
+  BareModel b;
+  DECLAR& d = b.m.d;
+  b.m.ch.open(9, report, io::OpenStatus::Unknown);
+  d.LUOUT = 9;
+  d.INPUTOK = true;
+  d.UFLOW = 22;
+  d.NOF = 1000;  // 22 + 1 + 3000 = 3023
+  plan_output_channels(b.m);
+  b.m.ch.close(9);
+  EXPECT_FALSE(d.INPUTOK);
+  EXPECT_EQ(read_file(report),
+            "  You have specified too many LOGICAL :: I/O units.  The maximum allowed is 3000.\n");
+  EXPECT_EQ(b.out.str(),
+            "\nINPUT ERROR:\n"
+            "  This total comprises one unit for each rainfall, runoff, saltload, sediment and "
+            "nutrient input\n"
+            "  file, three units per subcatchment for runoff, saltload, sediment and nutrient "
+            "output. \n"
+            "\n"
+            "  It is suggested that you run BRIMOT at least twice (with different output\n"
+            "  specifiers in the parameter file) to obtain all the required output.\n");
 }
 
 }  // namespace

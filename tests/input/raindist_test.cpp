@@ -280,5 +280,28 @@ TEST(DailyRainfall, AGaugeFileShorterThanItsHeaderEndsTheRunNamingIt) {
   EXPECT_NE(out.find("p0.bin: record 6 lies beyond the end of the file"), std::string::npos) << out;
 }
 
+// Single-precision rules of the weights and the weighted mean. The expected floats come from
+// Python, rounding every operation to single precision with struct.pack('f', ...).
+TEST(RainGaugeWeights, CoordinatesBecomeSinglePrecisionBeforeTheyAreSubtracted) {
+  // 16777219 is 16777220 in single precision: 4 units from 16777216, not 3.
+  GaugeRun run({{16777216, kEast}}, {1}, {gauge({16777219, kEast}, {1.0f})}, {});
+  run.start();
+  EXPECT_EQ(run.m().d.WGT(1, 1), 0.25f);
+}
+
+TEST(DailyRainfall, WeightedRainfallSummedInSinglePrecision) {
+  // Gauges at offsets (-413, 313), (-143, 336), (289, -766), (815, 60) with 32.7, 28.4, 36.3 and
+  // 15.6 mm. Every step in single precision gives 28.72110366821289; the same sums in double
+  // precision, rounded once at the end, give 28.721101760864258.
+  const int32_t n = kNorth, e = kEast;
+  GaugeRun run({{n, e}}, {1},
+               {gauge({n - 413, e + 313}, {32.7f}), gauge({n - 143, e + 336}, {28.4f}),
+                gauge({n + 289, e - 766}, {36.3f}), gauge({n + 815, e + 60}, {15.6f})},
+               {});
+  run.start();
+  run.day();
+  EXPECT_EQ(run.m().t.PREC(1), 28.72110366821289f);
+}
+
 }  // namespace
 }  // namespace brimot::testing

@@ -1,11 +1,13 @@
 // The catchment description: subcatchment data file, soil file, lake properties file, and the
 // link lengths derived from the flow distances.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "io/channels.h"
+#include "model/input/finddata.h"
 #include "model/input/input.h"
 #include "model/input/messages.h"
 #include "model/setup/setup.h"
@@ -16,6 +18,7 @@ namespace {
 
 using input_detail::current_line;
 using input_detail::input_error;
+using input_detail::is_control;
 using input_detail::printable;
 using input_detail::show;
 
@@ -34,11 +37,7 @@ bool safe_lake_name(std::string_view name) {
   if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
       name.find("..") != std::string_view::npos)
     return false;
-  for (char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) return false;
-  }
-  return true;
+  return std::none_of(name.begin(), name.end(), is_control);
 }
 
 }  // namespace
@@ -105,36 +104,27 @@ void read_soil_file(Model& m) {
   DECLAR& d = m.d;
   const int32_t nsub = d.NSUB;
   skip_header(m, kSoilUnit);
-  struct Fault {
-    int32_t k;
-    int64_t line;
-    const char* what;
-    float value;
-  };
-  std::vector<Fault> faults;
+  std::vector<std::string> faults;
   for (int32_t k = 1; k <= nsub; ++k) {
     int32_t number = 0;
     m.ch.read_list(kSoilUnit,
                    {number, d.DMN(k), d.DAV(k), d.PORO(k), d.WCFC(k), d.POROB(k), d.DWTMAXV(k),
                     d.PSIFC(k), d.LAMBDAC(k), d.DRPOROUP(k), d.ALPHAGW(k), d.BC_ELEVATION(k)});
     // The balances divide by these (the bounds of stores A and D, the groundwater porosity).
-    const int64_t line = current_line(m, kSoilUnit);
-    if (!(d.PORO(k) > 0.0f)) faults.push_back({k, line, "porosity PORO", d.PORO(k)});
-    if (!(d.DAV(k) > 0.0f)) faults.push_back({k, line, "soil value DAV", d.DAV(k)});
-    if (!(d.POROB(k) > 0.0f))
-      faults.push_back({k, line, "groundwater-zone porosity POROB", d.POROB(k)});
+    const auto above_zero = [&](float value, const char* what) {
+      if (value > 0.0f) return;
+      faults.push_back("line " + std::to_string(current_line(m, kSoilUnit)) + ", subcatchment " +
+                       std::to_string(k) + ": the " + what + " is " + show(value) +
+                       "; it must be above 0.");
+    };
+    above_zero(d.PORO(k), "porosity PORO");
+    above_zero(d.DAV(k), "soil value DAV");
+    above_zero(d.POROB(k), "groundwater-zone porosity POROB");
   }
   for (int32_t k = 1; k <= nsub; ++k) d.DWTMAXV(k) = d.DWTMAXV(k) * 1000.0f;
   if (faults.empty()) return;
-  const int32_t lu = d.LUOUT;
-  m.ch.write(lu, "(/,'INPUT ERROR:')", {});
-  m.ch.write(lu, "('  ',A)", {"The soil data file, " + std::string(m.ch.name(kSoilUnit)) + ","});
-  for (const Fault& f : faults) {
-    m.ch.write(lu, "('  ',A)",
-               {"line " + std::to_string(f.line) + ", subcatchment " + std::to_string(f.k) +
-                ": the " + f.what + " is " + show(f.value) + "; it must be above 0."});
-  }
-  d.INPUTOK = false;
+  faults.insert(faults.begin(), "The soil data file, " + std::string(m.ch.name(kSoilUnit)) + ",");
+  input_error(m, faults);
 }
 
 void read_description(Model& m, float cell_area) {
@@ -147,8 +137,7 @@ void read_description(Model& m, float cell_area) {
 void read_lake_file(Model& m) {
   DECLAR& d = m.d;
   if (d.NLAK <= 0) return;
-  const std::string path =
-      std::string(d.ARCHDIR.trimmed()) + "/lakedata/" + d.CATCHMENTNAME.str() + ".lak";
+  const std::string path = archive_file(m, "/lakedata/", ".lak");
   // A missing file is reported and left alone: the pass is already invalid and repeats.
   L4 present = true;
   EXISTF(m, present, path, "Lake");

@@ -91,16 +91,12 @@ void set_switches(Model& m, const Switches& sw) {
 // The model-parameter block: after the end-date line, or the whole of "simplex.fit" when an
 // optimisation run finds it in the working directory.
 void read_model_parameters(Model& m) {
-  DECLAR& d = m.d;
-  if (d.FITMODE) {
-    d.ASCIIOUT = true;
-    if (io::platform::exists(kSimplexFile)) {
-      m.ch.close(kParUnit);
-      m.ch.open(kParUnit, kSimplexFile, io::OpenStatus::Old);
-      READPARS(m);
-      m.ch.close(kParUnit);
-      return;
-    }
+  if (m.d.FITMODE && io::platform::exists(kSimplexFile)) {
+    m.ch.close(kParUnit);
+    m.ch.open(kParUnit, kSimplexFile, io::OpenStatus::Old);
+    READPARS(m);
+    m.ch.close(kParUnit);
+    return;
   }
   READPARS(m);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/channels.h"
 #include "model/state.h"
@@ -14,8 +15,9 @@ namespace brimot::input_detail {
 inline constexpr int kParUnit = 1;
 
 // "(/,'INPUT ERROR:')" and one line per detail, indented by two blanks, on the report channel;
-// clears INPUTOK.
-inline void input_error(Model& m, std::initializer_list<std::string_view> details) {
+// clears INPUTOK. Takes a braced list of lines or a container of lines built at run time.
+template <class Lines = std::initializer_list<std::string_view>>
+void input_error(Model& m, const Lines& details) {
   m.ch.write(m.d.LUOUT, "(/,'INPUT ERROR:')", {});
   for (std::string_view line : details) m.ch.write(m.d.LUOUT, "('  ',A)", {line});
   m.d.INPUTOK = false;
@@ -38,12 +40,16 @@ std::string show(T v) {
   return s.str();
 }
 
+inline bool is_control(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7f;
+}
+
 // A text with control characters shown as '?', for quoting bad names.
 inline std::string printable(std::string_view s) {
   std::string r(s);
   for (char& c : r) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f) c = '?';
+    if (is_control(c)) c = '?';
   }
   return r;
 }

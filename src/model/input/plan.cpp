@@ -61,20 +61,16 @@ void mark_live_subcatchments(Model& m) {
                         std::string(m.ch.name(kParUnit)) + ",",
                     "names no output site of water, salt, sediment or a nutrient."});
   }
-  std::vector<int32_t> no_area;
+  std::vector<std::string> no_area;
   for (int32_t i = 1; i <= nsub; ++i) {
-    if (site[static_cast<std::size_t>(i - 1)] == 1 && d.TOTAREA(i) == 0.0f) no_area.push_back(i);
+    if (site[static_cast<std::size_t>(i - 1)] == 1 && d.TOTAREA(i) == 0.0f)
+      no_area.push_back("to subcatchment " + std::to_string(i) + ", an output site.");
   }
   if (!no_area.empty()) {
-    const int32_t lu = d.LUOUT;
-    m.ch.write(lu, "(/,'INPUT ERROR:')", {});
-    m.ch.write(lu, "('  ',A)",
-               {"The subcatchment data file, " + std::string(m.ch.name(kSubUnit)) +
-                ", gives an area upstream of 0"});
-    for (int32_t i : no_area) {
-      m.ch.write(lu, "('  ',A)", {"to subcatchment " + std::to_string(i) + ", an output site."});
-    }
-    d.INPUTOK = false;
+    no_area.insert(no_area.begin(), "The subcatchment data file, " +
+                                        std::string(m.ch.name(kSubUnit)) +
+                                        ", gives an area upstream of 0");
+    input_error(m, no_area);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "io/channels.h"
+#include "model/input/finddata.h"
 #include "model/input/input.h"
 #include "model/input/messages.h"
 #include "model/setup/setup.h"
@@ -34,7 +35,7 @@ std::string rain_dir(const Model& m) { return std::string(m.d.ARCHDIR.trimmed())
 // count of its first record checked against the catchment.
 void open_subcatchment_rainfall(Model& m, int32_t base) {
   DECLAR& d = m.d;
-  const std::string path = rain_dir(m) + d.CATCHMENTNAME.str() + ".bin";
+  const std::string path = archive_file(m, "raindata\\", ".bin");
   EXISTF(m, d.INPUTOK, path, "The augmented rainfall");
   if (!d.INPUTOK) return;
   const int unit = base + 1;

@@ -95,22 +95,17 @@ SiteCounts OPENINF(Model& m, std::string_view tag, int32_t base, Array<int32_t>&
 
     if (lake) {
       // The sizing pass counts every lake line before the "0": each must give one lake here.
+      lists.add(a, 0);
       if (a < 0) {
-        lists.add(0, 0);
         lists.refuse("a lake line needs a positive subcatchment number in columns 1-4, not " +
                      std::to_string(a) + ".");
       } else if (fit && !(w > 0.0f)) {
-        lists.add(a, 0);
         lists.refuse("in an optimisation run a lake line needs a weight above 0 in columns 5-9.");
       } else if (!file.blank()) {
-        lists.add(a, 0);
         lists.refuse("a lake line has a blank file field; this one names " + file.str() + ".");
       } else if (a > nsub) {
-        lists.add(a, 0);
         lists.refuse("lake site " + std::to_string(a) + " lies outside the catchment; " +
                      beyond_catchment(m));
-      } else {
-        lists.add(a, 0);
       }
       continue;
     }
