@@ -336,6 +336,11 @@ void visit_arrays(M& m, F&& f) {
 
 int32_t on(bool cond, int32_t n) { return cond ? n : 0; }
 
+// The site count of the kind with the most output sites.
+int32_t most_sites(const DECLAR& d) {
+  return std::max({d.NOF, d.NOS, d.NOD, d.NOPS, d.NOPT, d.NONO, d.NONH, d.NONT});
+}
+
 // The creation itself; the callers turn a failed allocation into the end of the run.
 void create_first_group(Model& m) {
   DECLAR& d = m.d;
@@ -571,10 +576,9 @@ void create_first_group(Model& m) {
   t.NOBSNT.alloc(on(fit, d.NONT));
   // The work arrays take the statistics of every kind but water under the kind's site index,
   // so they are sized for the kind with the most sites.
-  const int32_t nmax = std::max({nof, d.NOS, d.NOD, d.NOPS, d.NOPT, d.NONO, d.NONH, d.NONT});
   for (Array<float>* a : {&t.EFFIRECMX, &t.EFFIRECMDX, &t.EFFIRECVX, &t.EFFIRECKX, &t.EFFIRECWTX,
                           &t.EFFIRECNX, &t.EFFIMONTHX, &t.EFFIANNUX}) {
-    a->alloc(on(fit, nmax));
+    a->alloc(on(fit, most_sites(d)));
   }
 }
 
@@ -618,28 +622,10 @@ void create_or_end(Model& m, Create create) {
   const DECLAR& d = m.d;
   std::ostringstream report;
   report << "Creation of the model arrays failed: " << why << ".\n  " << d.NSUB
-         << " subcatchments, " << d.NDAY << " days, " << d.NSUBLK << " sub-links, "
-         << std::max({d.NOF, d.NOS, d.NOD, d.NOPS, d.NOPT, d.NONO, d.NONH, d.NONT})
+         << " subcatchments, " << d.NDAY << " days, " << d.NSUBLK << " sub-links, " << most_sites(d)
          << " output sites of the largest kind.";
   m.ch.flush_all();
   m.ch.console().fail(report.str());
-}
-
-template <class T>
-std::size_t elements_of(const Array<T>& a) {
-  return static_cast<std::size_t>(a.size());
-}
-template <class T>
-std::size_t elements_of(const Array2<T>& a) {
-  return a.size();
-}
-template <class T>
-int32_t lo_of(const Array<T>& a) {
-  return a.lo();
-}
-template <class T>
-int32_t lo_of(const Array2<T>& a) {
-  return a.lo1();
 }
 
 }  // namespace
@@ -661,16 +647,17 @@ std::vector<StateArrayInfo> state_arrays(const Model& m) {
   std::vector<StateArrayInfo> out;
   visit_arrays(m, [&out](const char* name, int group, const auto& a) {
     using Elem = std::remove_cvref_t<decltype(*a.data())>;
-    const std::size_t n = elements_of(a);
-    out.push_back({name, group, a.allocated(), lo_of(a), n, sizeof(Elem), a.bytes(), a.creations(),
+    // Every element: the size of a table counts both dimensions.
+    const auto n = static_cast<std::size_t>(a.size());
+    int32_t lo = 0;
+    if constexpr (requires { a.lo1(); }) {
+      lo = a.lo1();
+    } else {
+      lo = a.lo();
+    }
+    out.push_back({name, group, a.allocated(), lo, n, sizeof(Elem), a.bytes(), a.creations(),
                    a.releases(), n > 0 ? static_cast<const void*>(a.data()) : nullptr});
   });
-  return out;
-}
-
-std::vector<std::pair<const char*, std::size_t>> state_array_bytes(const Model& m) {
-  std::vector<std::pair<const char*, std::size_t>> out;
-  for (const StateArrayInfo& a : state_arrays(m)) out.emplace_back(a.name, a.bytes);
   return out;
 }
 

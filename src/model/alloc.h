@@ -2,7 +2,6 @@
 // Creation and release of the model state's arrays, once per set-up pass.
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "model/state.h"
@@ -38,7 +37,5 @@ struct StateArrayInfo {
 
 // Every array of the state (the fixed monthly tables apart), in declaration order.
 std::vector<StateArrayInfo> state_arrays(const Model& m);
-// Bytes held by each array of the state, under its name, in declaration order.
-std::vector<std::pair<const char*, std::size_t>> state_array_bytes(const Model& m);
 
 }  // namespace brimot

@@ -1,6 +1,6 @@
 // Extents, groups, start values and the release of the model state's arrays over the set-up
-// passes. The expected extents are written here from the tables of the state's description,
-// one rule per family of arrays, and every array of the state must fall under exactly one rule.
+// passes. The expected extents are written here by hand, one rule per family of arrays, and
+// every array of the state must fall under exactly one rule.
 #include "model/alloc.h"
 
 #include <gtest/gtest.h>

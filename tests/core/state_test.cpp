@@ -162,24 +162,19 @@ static_assert(all_are<AF, T>(&T::PREC, &T::EP, &T::ET, &T::QIE, &T::ACAP, &T::AF
 static_assert(all_are<TF, T>(&T::QP, &T::QM, &T::SQP, &T::SQM, &T::DQP, &T::DQM, &T::PSQP, &T::PSQM,
                              &T::PTQP, &T::PTQM, &T::NO3QP, &T::NO3QM, &T::NH4QP, &T::NH4QM,
                              &T::NTQP, &T::NTQM, &T::QWPRED, &T::QWOBS));
-static_assert(count<TF, T>(&T::PRECFORFILE, &T::RECHFORFILE, &T::EVAPBFORFILE, &T::PG_FORFILE,
-                           &T::PC_FORFILE, &T::QIE_FORFILE, &T::QSE_FORFILE, &T::RELD_FORFILE,
-                           &T::R2_FORFILE, &T::R1_FORFILE, &T::QB_FORFILE, &T::QA_FORFILE,
-                           &T::RUNA_FORFILE, &T::QT_FORFILE, &T::DWT_FORFILE, &T::DWP_FORFILE,
-                           &T::EF_FORFILE, &T::EA_FORFILE, &T::ED_FORFILE, &T::EB_FORFILE,
-                           &T::ET_FORFILE, &T::PHIC_FORFILE, &T::PHISS_FORFILE, &T::FSS_FORFILE,
-                           &T::SQ_FORFILE, &T::CG_FORFILE, &T::SD_FORFILE, &T::SA_FORFILE,
-                           &T::SB_FORFILE, &T::SF_FORFILE, &T::SP_FORFILE, &T::CD_FORFILE,
-                           &T::CA_FORFILE, &T::CF_FORFILE, &T::CB_FORFILE, &T::CX_FORFILE) == 36);
-static_assert(all_are<TF, T>(&T::PRECFORFILE, &T::RECHFORFILE, &T::EVAPBFORFILE, &T::PG_FORFILE,
-                             &T::PC_FORFILE, &T::QIE_FORFILE, &T::QSE_FORFILE, &T::RELD_FORFILE,
-                             &T::R2_FORFILE, &T::R1_FORFILE, &T::QB_FORFILE, &T::QA_FORFILE,
-                             &T::RUNA_FORFILE, &T::QT_FORFILE, &T::DWT_FORFILE, &T::DWP_FORFILE,
-                             &T::EF_FORFILE, &T::EA_FORFILE, &T::ED_FORFILE, &T::EB_FORFILE,
-                             &T::ET_FORFILE, &T::PHIC_FORFILE, &T::PHISS_FORFILE, &T::FSS_FORFILE,
-                             &T::SQ_FORFILE, &T::CG_FORFILE, &T::SD_FORFILE, &T::SA_FORFILE,
-                             &T::SB_FORFILE, &T::SF_FORFILE, &T::SP_FORFILE, &T::CD_FORFILE,
-                             &T::CA_FORFILE, &T::CF_FORFILE, &T::CB_FORFILE, &T::CX_FORFILE));
+// The 36 daily diagnostic records.
+#define BRIMOT_RECORDS                                                                      \
+  &T::PRECFORFILE, &T::RECHFORFILE, &T::EVAPBFORFILE, &T::PG_FORFILE, &T::PC_FORFILE,       \
+      &T::QIE_FORFILE, &T::QSE_FORFILE, &T::RELD_FORFILE, &T::R2_FORFILE, &T::R1_FORFILE,   \
+      &T::QB_FORFILE, &T::QA_FORFILE, &T::RUNA_FORFILE, &T::QT_FORFILE, &T::DWT_FORFILE,    \
+      &T::DWP_FORFILE, &T::EF_FORFILE, &T::EA_FORFILE, &T::ED_FORFILE, &T::EB_FORFILE,      \
+      &T::ET_FORFILE, &T::PHIC_FORFILE, &T::PHISS_FORFILE, &T::FSS_FORFILE, &T::SQ_FORFILE, \
+      &T::CG_FORFILE, &T::SD_FORFILE, &T::SA_FORFILE, &T::SB_FORFILE, &T::SF_FORFILE,       \
+      &T::SP_FORFILE, &T::CD_FORFILE, &T::CA_FORFILE, &T::CF_FORFILE, &T::CB_FORFILE,       \
+      &T::CX_FORFILE
+static_assert(count<TF, T>(BRIMOT_RECORDS) == 36);
+static_assert(all_are<TF, T>(BRIMOT_RECORDS));
+#undef BRIMOT_RECORDS
 static_assert(all_are<AF, T>(&T::EFFICF, &T::EFFIRECMF, &T::EFFIRECMDF, &T::EFFIRECVF,
                              &T::EFFIRECKF, &T::EFFIRECWTF, &T::EFFIRECNF, &T::EFFIMONTHF,
                              &T::EFFIANNUF, &T::EFFIXF, &T::EFFICS, &T::EFFIMONTHS, &T::EFFIANNUS,

@@ -32,6 +32,16 @@ class CatchmentTest : public ::testing::Test {
   std::unique_ptr<ChangeDir> cwd_;
 };
 
+// Writes `cat` into a fresh root of its own and runs FINDDIMS there without the dialogue; returns
+// the status as ModelRun::run does.
+int find_dims(ModelRun& run, const Catchment& cat, bool fit = false) {
+  TempDir root;
+  cat.write(root.path());
+  ChangeDir cwd(root.path() / "work");
+  skip_dialogue(run.m(), cat.name, fit);
+  return run.run(FINDDIMS);
+}
+
 int32_t field(const DECLAR& d, const std::string& name) {
   static const std::map<std::string, int32_t DECLAR::*> fields = {
       {"NRAINP", &DECLAR::NRAINP}, {"NRAINR", &DECLAR::NRAINR},   {"NQM", &DECLAR::NQM},
@@ -281,14 +291,10 @@ const std::vector<DimCase> kDimCases = {
 TEST_F(CatchmentTest, DimensionTable) {
   for (const DimCase& c : kDimCases) {
     SCOPED_TRACE(c.what);
-    TempDir root;
     Catchment cat;
     c.change(cat);
-    cat.write(root.path());
-    ChangeDir cwd(root.path() / "work");
     ModelRun run;
-    skip_dialogue(run.m(), "creek", c.fit);
-    ASSERT_EQ(run.run(FINDDIMS), -1) << run.output();
+    ASSERT_EQ(find_dims(run, cat, c.fit), -1) << run.output();
     for (const auto& [name, value] : c.expect) EXPECT_EQ(field(run.m().d, name), value) << name;
   }
 }
@@ -544,15 +550,11 @@ TEST_F(CatchmentTest, RunDatesOutOfOrderOrNotDates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start + " / " + c.end);
-    TempDir root;
     Catchment cat;
     cat.par.start = c.start;
     cat.par.end = c.end;
-    cat.write(root.path());
-    ChangeDir cwd(root.path() / "work");
     ModelRun run;
-    skip_dialogue(run.m(), "creek");
-    ASSERT_EQ(run.run(FINDDIMS), -1) << run.output();
+    ASSERT_EQ(find_dims(run, cat), -1) << run.output();
     EXPECT_EQ(run.lines(), c.expect);
     EXPECT_FALSE(run.m().d.INPUTOK);
     // The pass goes on: the subcatchment file has been read.
@@ -575,14 +577,10 @@ TEST_F(CatchmentTest, InvalidDatesSizeAOneDayPass) {
 
 TEST_F(CatchmentTest, MissingSubcatchmentOrSoilFile) {
   {
-    TempDir root;
     Catchment c;
     c.with_soil = false;
-    c.write(root.path());
-    ChangeDir cwd(root.path() / "work");
     ModelRun run;
-    skip_dialogue(run.m(), "creek");
-    EXPECT_EQ(run.run(FINDDIMS), 1);
+    EXPECT_EQ(find_dims(run, c), 1);
     EXPECT_EQ(run.lines(),
               (Lines{"", "Soil data file, ..\\archive\\soildata\\creek.scp, does not exist.",
                      "I/O error on channel 12, file ..\\archive\\soildata\\creek.scp: file does "
@@ -661,15 +659,11 @@ TEST_F(CatchmentTest, FatalNumberingErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir root;
     Catchment cat;
     cat.sub_numbers = c.sub;
     cat.soil_numbers = c.soil.empty() ? c.sub : c.soil;
-    cat.write(root.path());
-    ChangeDir cwd(root.path() / "work");
     ModelRun run;
-    skip_dialogue(run.m(), "creek");
-    EXPECT_EQ(run.run(FINDDIMS), 1);
+    EXPECT_EQ(find_dims(run, cat), 1);
     Lines expect = c.expect;
     expect.insert(expect.end(), tail.begin(), tail.end());
     EXPECT_EQ(run.lines(), expect);
@@ -721,14 +715,10 @@ TEST_F(CatchmentTest, UnreadableParameterFileEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir root;
     Catchment cat;
     c.change(cat);
-    cat.write(root.path());
-    ChangeDir cwd(root.path() / "work");
     ModelRun run;
-    skip_dialogue(run.m(), "creek");
-    EXPECT_EQ(run.run(FINDDIMS), 1);
+    EXPECT_EQ(find_dims(run, cat), 1);
     const Lines lines = run.lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2].substr(0, c.report.size()), c.report);

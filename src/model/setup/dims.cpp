@@ -37,7 +37,7 @@ bool is_simplex(std::string_view word) {
 }
 
 [[noreturn]] void terminate_unsuccessfully(Model& m) {
-  m.ch.write(kConsole, "(/,'Programme terminated unsuccessfully.  No output.',/,/)", {});
+  m.ch.write(kConsole, "(/,A,/,/)", {io::kTerminatedNoOutput});
   throw io::ProgramEnd{1};
 }
 
@@ -134,14 +134,14 @@ void check_each_number_once(Model& m, const NumberedRecords& r, const std::strin
   terminate_unsuccessfully(m);
 }
 
-bool leap_year(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-// A date of the calendar, with a year that the I4 fields of the reports can show.
+// A date of the calendar, with a year that the I4 fields of the reports can show. A day past
+// the end of its month is the first of the next month, or later, to DATE2JUL.
 bool valid_date(int32_t day, int32_t month, int32_t year) {
-  static constexpr int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  const int32_t last = kDays[month - 1] + (month == 2 && leap_year(year) ? 1 : 0);
-  return day <= last;
+  int32_t jday = 0, next_month = 0;
+  DATE2JUL(day, month, year, jday);
+  DATE2JUL(1, month + 1, year, next_month);
+  return jday < next_month;
 }
 
 // The fatal report of a line of `unit` that cannot be read.

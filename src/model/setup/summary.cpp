@@ -52,7 +52,7 @@ void PRFORM(Model& m, int32_t n, bool singular, bool print, std::string& FORM,
 }
 
 void EXISTF(Model& m, L4& ok, std::string_view file, std::string_view label) {
-  if (io::platform::exists(rtrim(file))) return;
+  if (io::platform::exists(file)) return;
   m.ch.write(m.d.LUOUT, "(/,A,' data file, ',A,', does not exist.')", {rtrim(label), rtrim(file)});
   ok = false;
 }
@@ -77,7 +77,7 @@ void CONFIRM(Model& m) {
   const std::string CATTITLE = catchment_title(d.CATCHMENTNAME);
   const bool fit = d.FITMODE;
 
-  if (!d.FITMODE) {
+  if (!fit) {
     const int32_t log = d.UFLOW + 1;
     // Written from its beginning: the first record cuts off what an earlier run left.
     m.ch.open(log, std::string(d.CATDIR.trimmed()) + "\\brimot.log", io::OpenStatus::Unknown);
@@ -114,10 +114,14 @@ void CONFIRM(Model& m) {
       {"ammonium", d.NNH4QM, d.NONH}, {"total N ", d.NNTQM, d.NONT},
   };
 
-  int32_t m1 = std::max({d.NRAINP, d.NRAINR, d.NQM, d.NSQM, d.NDQM});
-  if (m1 <= 0) m1 = 1;
-  const int32_t m2 = std::max({d.NPSQM, d.NPTQM, d.NNO3QM, d.NNH4QM, d.NNTQM});
-  IED = setup_detail::int_descriptor(std::max(m1, m2));
+  // One width for every count of files, another for every count of sites.
+  int32_t most_files = std::max(d.NRAINP, d.NRAINR);
+  int32_t most_sites = 0;
+  for (const KindCounts& k : kinds) {
+    most_files = std::max(most_files, k.files);
+    most_sites = std::max(most_sites, k.sites);
+  }
+  IED = setup_detail::int_descriptor(most_files);
   if (d.NRAINP == 0) {
     form = "(/7x,'Reading rainfall data from '," + IED + ", ' (augmented) data file.')";
     PRFORM(m, 1, false, true, form, "null_str", fit);
@@ -130,13 +134,12 @@ void CONFIRM(Model& m) {
     }
   }
   for (const KindCounts& k : kinds) {
-    if (k.files > 0) WRITECONF(m, k.files, k.flux, IED, "r", d.FITMODE);
+    if (k.files > 0) WRITECONF(m, k.files, k.flux, IED, "r", fit);
   }
 
-  IED = setup_detail::int_descriptor(std::max(std::max({d.NOF, d.NOS, d.NOD}),
-                                              std::max({d.NOPS, d.NOPT, d.NONO, d.NONH, d.NONT})));
+  IED = setup_detail::int_descriptor(most_sites);
   for (const KindCounts& k : kinds) {
-    if (k.sites > 0) WRITECONF(m, k.sites, k.flux, IED, "w", d.FITMODE);
+    if (k.sites > 0) WRITECONF(m, k.sites, k.flux, IED, "w", fit);
   }
 }
 
