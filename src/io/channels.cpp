@@ -29,11 +29,11 @@ IoStat Channels::try_open(int unit, std::string_view path, OpenStatus status, Ac
   close(unit);
 
   const std::string native = platform::native_path(path);
-  const bool present = !native.empty() && platform::exists(native);
   if (native.empty()) {
     open_error_ = "no file name";
     return IoStat::Error;
   }
+  const bool present = platform::exists(native);
   if (status == OpenStatus::Old && !present) {
     open_error_ = "file does not exist";
     return IoStat::Error;
@@ -84,16 +84,10 @@ void Channels::close(int unit, bool remove) {
   // The table is clean before anything is reported.
   Entry closing = std::move(*e);
   *e = Entry{};
-  bool ok = true;
-  std::string why;
   if (closing.text) {
     closing.text->close();
-    ok = closing.text->good();
-    why = closing.text->error();
   } else {
     closing.rec->close();
-    ok = closing.rec->good();
-    why = closing.rec->error();
   }
   if (remove) {
     // What could not be written no longer matters once the file is gone.
@@ -102,7 +96,7 @@ void Channels::close(int unit, bool remove) {
     }
     return;
   }
-  if (!ok) fail_at(unit, closing.path, 0, "cannot write the file (" + why + ")");
+  check_written(unit, closing);
 }
 
 void Channels::close_range(int first, int last) {
@@ -116,8 +110,7 @@ void Channels::rewind(int unit) {
   Entry* e = find(unit);
   if (e == nullptr || !e->text) return;
   e->text->rewind();
-  if (!e->text->good())
-    fail_at(unit, e->path, 0, "cannot write the file (" + e->text->error() + ")");
+  check_written(unit, *e);
 }
 
 void Channels::flush_all() {
@@ -125,15 +118,12 @@ void Channels::flush_all() {
     Entry& e = units_[u];
     if (e.text) {
       e.text->flush();
-      if (!e.text->good()) {
-        fail_at(static_cast<int>(u), e.path, 0, "cannot write the file (" + e.text->error() + ")");
-      }
     } else if (e.rec) {
       e.rec->flush();
-      if (!e.rec->good()) {
-        fail_at(static_cast<int>(u), e.path, 0, "cannot write the file (" + e.rec->error() + ")");
-      }
+    } else {
+      continue;
     }
+    check_written(static_cast<int>(u), e);
   }
 }
 
@@ -167,8 +157,7 @@ void Channels::emit(int unit, std::string_view bytes) {
   Entry* e = find(unit);
   if (e == nullptr || !e->text) fail_not_text(unit);
   e->text->write(bytes);
-  if (!e->text->good())
-    fail_at(unit, e->path, 0, "cannot write the file (" + e->text->error() + ")");
+  check_written(unit, *e);
 }
 
 void Channels::write(int unit, std::string_view fmt, std::initializer_list<Out> items) {
@@ -237,10 +226,7 @@ void Channels::read_list(int unit, std::initializer_list<In> items) {
 }
 
 void Channels::read_rec(int unit, int32_t rec, std::initializer_list<In> items) {
-  Entry* e = find(unit);
-  if (e == nullptr) fail(unit, "channel is not open");
-  if (!e->rec) fail(unit, "the file is not open for direct access");
-  const IoStat st = e->rec->read(rec, std::span<const In>(items.begin(), items.size()));
+  const IoStat st = record(unit).read(rec, std::span<const In>(items.begin(), items.size()));
   if (st != IoStat::Ok) fail_rec(unit, rec, st, false);
 }
 
@@ -249,10 +235,7 @@ void Channels::write_rec(int unit, int32_t rec, std::initializer_list<Out> items
 }
 
 void Channels::write_rec(int unit, int32_t rec, std::span<const Out> items) {
-  Entry* e = find(unit);
-  if (e == nullptr) fail(unit, "channel is not open");
-  if (!e->rec) fail(unit, "the file is not open for direct access");
-  const IoStat st = e->rec->write(rec, items);
+  const IoStat st = record(unit).write(rec, items);
   if (st != IoStat::Ok) fail_rec(unit, rec, st, true);
 }
 
@@ -268,6 +251,10 @@ void Channels::fail_at(int unit, std::string_view path, int64_t line, std::strin
   msg += ": ";
   msg += what;
   console_.fail(msg);
+}
+
+void Channels::check_written(int unit, const Entry& e) {
+  if (!e.good()) fail_at(unit, e.path, 0, "cannot write the file (" + e.error() + ")");
 }
 
 void Channels::fail_not_text(int unit) {

@@ -87,6 +87,9 @@ class Channels {
     Access access = Access::Sequential;
     std::unique_ptr<TextFile> text;
     std::unique_ptr<RecordFile> rec;
+
+    bool good() const { return text ? text->good() : rec->good(); }
+    std::string error() const { return text ? text->error() : rec->error(); }
   };
   Entry* find(int unit) {
     if (unit < 0 || static_cast<std::size_t>(unit) >= units_.size()) return nullptr;
@@ -97,6 +100,7 @@ class Channels {
   RecordSource* source(int unit);
   void emit(int unit, std::string_view bytes);
   [[noreturn]] void fail_at(int unit, std::string_view path, int64_t line, std::string_view what);
+  void check_written(int unit, const Entry& e);  // ends the run when a write has failed
   [[noreturn]] void fail_text_read(int unit, IoStat st);
   [[noreturn]] void fail_rec(int unit, int32_t rec, IoStat st, bool writing);
   [[noreturn]] void fail_not_text(int unit);

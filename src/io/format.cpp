@@ -536,16 +536,12 @@ void format_to(std::string& out, std::string_view fmt_text, std::span<const Out>
     r.close();
     return;
   }
-  const Item* ops = f.items.data();
-  int32_t stack[fmt::kMaxDepth + 1];
-  int sp = 0;
+  fmt::Walker walk(f);
   std::size_t k = 0;
   const std::size_t n = items.size();
-  int32_t ip = 0;
-  int32_t count = 0;  // fields written by the current repeated descriptor
   bool open = false;
   for (;;) {
-    const Item& it = ops[ip];
+    const Item& it = walk.next();
     switch (it.op) {
       case Op::I:
       case Op::F:
@@ -556,21 +552,15 @@ void format_to(std::string& out, std::string_view fmt_text, std::span<const Out>
       case Op::L:
         if (k == n) goto done;
         put_item(r, it, items[k++]);
-        if (++count < it.rep) continue;
-        count = 0;
         break;
       case Op::Lit:
         r.put(std::string_view(f.lits).substr(static_cast<std::size_t>(it.n),
                                               static_cast<std::size_t>(it.len)));
         break;
       case Op::X:
-        r.pos += static_cast<std::size_t>(it.n);
-        break;
       case Op::T:
-        r.pos = static_cast<std::size_t>(it.n - 1);
-        break;
       case Op::TL:
-        r.pos = r.pos > static_cast<std::size_t>(it.n) ? r.pos - static_cast<std::size_t>(it.n) : 0;
+        r.pos = fmt::tab_to(r.pos, it);
         break;
       case Op::Slash:
         for (int32_t j = 0; j < it.rep; ++j) r.end_record();
@@ -582,24 +572,16 @@ void format_to(std::string& out, std::string_view fmt_text, std::span<const Out>
         open = true;
         break;
       case Op::Open:
-        stack[sp++] = it.rep;
-        break;
       case Op::Close:
-        if (--stack[sp - 1] > 0) {
-          ip = it.n + 1;
-          continue;
-        }
-        --sp;
-        break;
+        break;  // taken by the walker
       case Op::End:
-        // Reversion: a new record, from the last top-level group (or the start).
+        // Reversion: a new record.
         if (k == n || !f.revert_has_data) goto done;
         r.end_record();
         open = false;
-        ip = f.revert;
-        continue;
+        walk.revert();
+        break;
     }
-    ++ip;
   }
 done:
   if (!open) r.end_record();
@@ -620,23 +602,12 @@ std::string format_problem(std::string_view fmt_text) { return fmt::compiled(fmt
 
 void list_to(std::string& out, std::span<const Out> items) {
   Record r(out);
+  // I12, G15.7E2, G24.15E3 and L2.
+  static constexpr Item i4{Op::I, 1, 12};
+  static constexpr Item g4{Op::G, 1, 15, 7, 2};
+  static constexpr Item g8{Op::G, 1, 24, 15, 3};
+  static constexpr Item l2{Op::L, 1, 2};
   r.put(" ");
-  Item i4;
-  i4.op = Op::I;
-  i4.w = 12;
-  Item g4;
-  g4.op = Op::G;
-  g4.w = 15;
-  g4.d = 7;
-  g4.e = 2;
-  Item g8;
-  g8.op = Op::G;
-  g8.w = 24;
-  g8.d = 15;
-  g8.e = 3;
-  Item l2;
-  l2.op = Op::L;
-  l2.w = 2;
   for (const Out& v : items) {
     switch (v.kind) {
       case Out::Kind::I4:

@@ -20,12 +20,14 @@ class Parser {
 
   Format run() {
     skip_blanks();
-    if (!eat('(')) return fail("a format must begin with '('");
-    if (!list(1)) return std::move(f_);
-    Item end;
-    end.op = Op::End;
-    f_.items.push_back(end);
-    finish();
+    if (!eat('(')) {
+      error("a format must begin with '('");
+    } else if (list(1)) {
+      Item end;
+      end.op = Op::End;
+      f_.items.push_back(end);
+      finish();
+    }
     return std::move(f_);
   }
 
@@ -41,11 +43,6 @@ class Parser {
     if (peek() != c) return false;
     ++p_;
     return true;
-  }
-  Format fail(std::string why) {
-    f_.error = std::move(why);
-    f_.items.clear();
-    return std::move(f_);
   }
   bool error(std::string why) {
     f_.error = std::move(why);

@@ -1,5 +1,6 @@
 #pragma once
 // A format text parsed into a flat list of edit items; shared by the writer and the readers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +52,63 @@ struct Format {
 };
 
 inline constexpr int kMaxDepth = 64;
+
+// The column (0-based) that X, TR, T or TL moves to from `pos`; TL stops at the first.
+inline std::size_t tab_to(std::size_t pos, const Item& it) {
+  const auto n = static_cast<std::size_t>(it.n);
+  switch (it.op) {
+    case Op::X:
+      return pos + n;
+    case Op::T:
+      return n - 1;
+    default:
+      return pos > n ? pos - n : 0;
+  }
+}
+
+// Steps through a valid parsed format for the writer and the readers: groups are repeated and
+// a data descriptor is given once per repeat; every other item once (a Slash carries its count).
+class Walker {
+ public:
+  explicit Walker(const Format& f) : f_(f) {}
+
+  // The next item to act on; at End it stays there until revert().
+  const Item& next() {
+    for (;;) {
+      const Item& it = f_.items[static_cast<std::size_t>(ip_)];
+      switch (it.op) {
+        case Op::Open:
+          stack_[sp_++] = it.rep;
+          ++ip_;
+          break;
+        case Op::Close:
+          if (--stack_[sp_ - 1] > 0) {
+            ip_ = it.n + 1;
+          } else {
+            --sp_;
+            ++ip_;
+          }
+          break;
+        case Op::End:
+          return it;
+        default:
+          if (is_data(it.op) && ++count_ < it.rep) return it;
+          count_ = 0;
+          ++ip_;
+          return it;
+      }
+    }
+  }
+  // Format reversion: resume at the last top-level group (or the start).
+  void revert() { ip_ = f_.revert; }
+
+ private:
+  const Format& f_;
+  int32_t stack_[kMaxDepth + 1];
+  int sp_ = 0;
+  int32_t ip_ = 0;
+  int32_t count_ = 0;  // fields given so far by the current repeated descriptor
+};
 
 // Parses `text` (no caching).
 Format parse_format(std::string_view text);

@@ -353,15 +353,11 @@ IoStat read_formatted(RecordSource& src, std::string_view fmt_text, std::span<co
   Cursor c{src};
   IoStat s = c.next();
   if (s != IoStat::Ok) return s;
-  const Item* ops = f.items.data();
-  int32_t stack[fmt::kMaxDepth + 1];
-  int sp = 0;
+  fmt::Walker walk(f);
   std::size_t k = 0;
   const std::size_t n = items.size();
-  int32_t ip = 0;
-  int32_t count = 0;
   for (;;) {
-    const Item& it = ops[ip];
+    const Item& it = walk.next();
     switch (it.op) {
       case Op::I:
       case Op::F:
@@ -373,20 +369,14 @@ IoStat read_formatted(RecordSource& src, std::string_view fmt_text, std::span<co
         if (k == n) return IoStat::Ok;
         s = read_item(c, it, items[k++]);
         if (s != IoStat::Ok) return s;
-        if (++count < it.rep) continue;
-        count = 0;
         break;
       case Op::Lit:
         c.pos += static_cast<std::size_t>(it.len);
         break;
       case Op::X:
-        c.pos += static_cast<std::size_t>(it.n);
-        break;
       case Op::T:
-        c.pos = static_cast<std::size_t>(it.n - 1);
-        break;
       case Op::TL:
-        c.pos = c.pos > static_cast<std::size_t>(it.n) ? c.pos - static_cast<std::size_t>(it.n) : 0;
+        c.pos = fmt::tab_to(c.pos, it);
         break;
       case Op::Slash:
         for (int32_t j = 0; j < it.rep; ++j) {
@@ -398,26 +388,17 @@ IoStat read_formatted(RecordSource& src, std::string_view fmt_text, std::span<co
         if (k == n) return IoStat::Ok;
         break;
       case Op::Dollar:
-        break;
       case Op::Open:
-        stack[sp++] = it.rep;
-        break;
       case Op::Close:
-        if (--stack[sp - 1] > 0) {
-          ip = it.n + 1;
-          continue;
-        }
-        --sp;
         break;
       case Op::End:
         if (k == n) return IoStat::Ok;
         if (!f.revert_has_data) return IoStat::Error;
         s = c.next();
         if (s != IoStat::Ok) return s;
-        ip = f.revert;
-        continue;
+        walk.revert();
+        break;
     }
-    ++ip;
   }
 }
 

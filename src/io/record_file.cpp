@@ -16,9 +16,6 @@ namespace brimot::io {
 
 namespace {
 
-// Small enough for the few thousand channels a run may hold open.
-constexpr std::size_t kBufferBytes = 8 * 1024;
-
 // Stored values are little-endian whatever the machine.
 template <class T>
 void store(std::byte* p, T v) {
@@ -77,8 +74,8 @@ bool RecordFile::open(const std::string& native_path, int recl_words, bool trunc
     std::fclose(f);
     return false;
   }
-  if (!sbuf_) sbuf_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
-  std::setvbuf(f, sbuf_.get(), _IOFBF, kBufferBytes);
+  if (!sbuf_) sbuf_ = std::make_unique_for_overwrite<char[]>(detail::kBufferBytes);
+  std::setvbuf(f, sbuf_.get(), _IOFBF, detail::kBufferBytes);
   f_ = f;
   recl_ = recl_words * 4;
   size_ = static_cast<int64_t>(st.st_size);

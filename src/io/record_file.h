@@ -47,6 +47,7 @@ class RecordFile {
   IoStat write_bytes(int32_t rec, std::span<const std::byte> data);
   // Number of whole records in the file.
   int32_t record_count();
+  int64_t size_bytes() const { return size_; }  // written records included
   void flush();
 
   // False once a write, flush or close has failed since the file was opened.

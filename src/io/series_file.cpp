@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <system_error>
 
 #include "io/platform.h"
 #include "io/record_file.h"
@@ -30,13 +28,7 @@ IoStat open_for_reading(std::string_view path, RecordFile& f, int64_t& bytes, st
     tell(why, path, "cannot be opened (" + f.error() + ")");
     return IoStat::Error;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(native, ec);
-  if (ec) {
-    tell(why, path, "cannot be read (" + ec.message() + ")");
-    return IoStat::Error;
-  }
-  bytes = static_cast<int64_t>(size);
+  bytes = f.size_bytes();
   if (bytes % kSeriesRecordBytes != 0) {
     tell(why, path,
          "its length of " + std::to_string(bytes) + " bytes is not a whole number of " +

@@ -12,14 +12,6 @@
 
 namespace brimot::io {
 
-namespace {
-
-// Large enough that a run writing millions of short records makes few system calls, small
-// enough for the few thousand channels a run may hold open.
-constexpr std::size_t kBufferBytes = 8 * 1024;
-
-}  // namespace
-
 TextFile::~TextFile() {
   close();
   std::free(line_);
@@ -32,8 +24,8 @@ bool TextFile::open(const std::string& native_path, bool truncate, bool create) 
   writing_ = false;
   std::FILE* f = detail::open_stdio(native_path, truncate, create, last_err_, read_only_);
   if (f == nullptr) return false;
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferBytes);
-  std::setvbuf(f, buf_.get(), _IOFBF, kBufferBytes);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(detail::kBufferBytes);
+  std::setvbuf(f, buf_.get(), _IOFBF, detail::kBufferBytes);
   f_ = f;
   return true;
 }

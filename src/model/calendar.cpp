@@ -1,7 +1,5 @@
 #include "model/calendar.h"
 
-#include <cmath>
-
 namespace brimot {
 
 namespace {
@@ -43,8 +41,7 @@ void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year) {
   // Days since 1 January 1601, in 64 bits so that every 32-bit day number has its date.
   const int64_t n0 = static_cast<int64_t>(jday) + 109571;
   const int32_t n = static_cast<int32_t>(floor_mod(n0, 146097)) + 1;  // day of the 400-year cycle
-  const int64_t k =
-      static_cast<int64_t>(std::floor((static_cast<double>(jday) + 109571.0) / 146097.0));
+  const int64_t k = floor_div(n0, 146097);                            // whole cycles before it
   const int32_t q = static_cast<int32_t>(static_cast<double>(n) / 36524.26);
   // Single precision on purpose: the year within the cycle comes from a float sum; over a
   // whole cycle the quotient stays at least 0.00025 away from a whole number.

@@ -38,12 +38,12 @@ Chars<24> GETDATE() {
   return date_text(t.year, t.month, t.day);
 }
 
-bool SYSCOM(std::string_view command) { return io::platform::run_shell(rtrim(command)); }
+bool SYSCOM(std::string_view command) { return io::platform::run_shell(command); }
 
-bool CHANGEDIR(std::string_view dir) { return io::platform::change_dir(rtrim(dir)); }
+bool CHANGEDIR(std::string_view dir) { return io::platform::change_dir(dir); }
 
 bool MOVEF(std::string_view old_name, std::string_view new_name) {
-  return io::platform::rename_file(rtrim(old_name), rtrim(new_name));
+  return io::platform::rename_file(old_name, new_name);
 }
 
 Chars<1> GETDIR() {
@@ -51,9 +51,6 @@ Chars<1> GETDIR() {
   return dir.empty() ? Chars<1>() : Chars<1>(dir.substr(0, 1));
 }
 
-Chars<12> GETPLAT() {
-  // The system's name straight from uname(2): no shell and no scratch file.
-  return Chars<12>(io::platform::system_name());
-}
+Chars<12> GETPLAT() { return Chars<12>(io::platform::system_name()); }
 
 }  // namespace brimot
