@@ -25,8 +25,8 @@ std::string csv(int d, int m, int y, double v, int code) {
   return b;
 }
 
-const std::string kCsvHead =
-    lines({"\"Time\",\"612014  \"\t", "\"And\",\"Discharge (ML)\"", "\"Date\",\"Total\",\"Qual"});
+const std::string kCsvHead = join_lines(
+    {"\"Time\",\"612014  \"\t", "\"And\",\"Discharge (ML)\"", "\"Date\",\"Total\",\"Qual"});
 
 // The same five days of flow at one site in each of the seven layouts, written from the
 // column tables: 12.5, 0.25, missing (code 255, or a negative raw value), 3.75, 100.5.
@@ -36,38 +36,39 @@ struct LayoutFixture {
 };
 const LayoutFixture kSameSeries[] = {
     {"s612014a.swr",
-     lines(
+     join_lines(
          {"H 2 024:00:00 08/08/197224:00:00 03/12/198214 1",
           "    1  24:00:00 01/01/1975       12.50  1", "    2  24:00:00 02/01/1975        0.25  2",
           "    3  24:00:00 03/01/1975      -99.99255", "    4  24:00:00 04/01/1975        3.75  1",
           "    5  24:00:00 05/01/1975      100.50  4"})},
     {"s612014b.hyd",
-     lines({"612014      1    1 00:00:00_01/01/1975 00:00:00_02/01/1975 TOT    1    12.500",
-            "612014      1    1 00:00:00_02/01/1975 00:00:00_03/01/1975 TOT    2     0.250",
-            "612014      1    1 00:00:00_03/01/1975 00:00:00_04/01/1975 TOT  255   -99.990",
-            "612014      1    1 00:00:00_04/01/1975 00:00:00_05/01/1975 TOT    1     3.750",
-            "612014      1    1 00:00:00_05/01/1975 00:00:00_06/01/1975 TOT    4   100.500"})},
+     join_lines({"612014      1    1 00:00:00_01/01/1975 00:00:00_02/01/1975 TOT    1    12.500",
+                 "612014      1    1 00:00:00_02/01/1975 00:00:00_03/01/1975 TOT    2     0.250",
+                 "612014      1    1 00:00:00_03/01/1975 00:00:00_04/01/1975 TOT  255   -99.990",
+                 "612014      1    1 00:00:00_04/01/1975 00:00:00_05/01/1975 TOT    1     3.750",
+                 "612014      1    1 00:00:00_05/01/1975 00:00:00_06/01/1975 TOT    4   100.500"})},
     {"s612014c.waw",
-     lines({"612014 00:00 01/01/1975     12.500    1", "612014 00:00 02/01/1975      0.250    2",
-            "612014 00:00 03/01/1975    -99.990  255", "612014 00:00 04/01/1975      3.750    1",
-            "612014 00:00 05/01/1975    100.500    4"})},
-    {"s612014d.wml", lines({"612014    151 19750101000000      12.500   1",
-                            "612014    151 19750102000000       0.250   2",
-                            "612014    151 19750103000000     -99.990 255",
-                            "612014    151 19750104000000       3.750   1",
-                            "612014    151 19750105000000     100.500   4"})},
-    {"s612014e.wcm", lines({"612014    151 19750101000000   12500.000   1",
-                            "612014    151 19750102000000     250.000   2",
-                            "612014    151 19750103000000       0.000 255",
-                            "612014    151 19750104000000    3750.000   1",
-                            "612014    151 19750105000000  100500.000   4"})},
-    {"s612014f.raw", lines({"27029     12.500", "27030      0.250", "27031    -99.990",
-                            "27032      3.750", "27033    100.500"})},
-    {"s612014g.csv", kCsvHead + lines({"00:00:00_01/01/1975,      12.500,      1",
-                                       "00:00:00_02/01/1975,       0.250,      2",
-                                       "00:00:00_03/01/1975,     -99.990,    255",
-                                       "00:00:00_04/01/1975,       3.750,      1",
-                                       "00:00:00_05/01/1975,     100.500,      4"})},
+     join_lines(
+         {"612014 00:00 01/01/1975     12.500    1", "612014 00:00 02/01/1975      0.250    2",
+          "612014 00:00 03/01/1975    -99.990  255", "612014 00:00 04/01/1975      3.750    1",
+          "612014 00:00 05/01/1975    100.500    4"})},
+    {"s612014d.wml", join_lines({"612014    151 19750101000000      12.500   1",
+                                 "612014    151 19750102000000       0.250   2",
+                                 "612014    151 19750103000000     -99.990 255",
+                                 "612014    151 19750104000000       3.750   1",
+                                 "612014    151 19750105000000     100.500   4"})},
+    {"s612014e.wcm", join_lines({"612014    151 19750101000000   12500.000   1",
+                                 "612014    151 19750102000000     250.000   2",
+                                 "612014    151 19750103000000       0.000 255",
+                                 "612014    151 19750104000000    3750.000   1",
+                                 "612014    151 19750105000000  100500.000   4"})},
+    {"s612014f.raw", join_lines({"27029     12.500", "27030      0.250", "27031    -99.990",
+                                 "27032      3.750", "27033    100.500"})},
+    {"s612014g.csv", kCsvHead + join_lines({"00:00:00_01/01/1975,      12.500,      1",
+                                            "00:00:00_02/01/1975,       0.250,      2",
+                                            "00:00:00_03/01/1975,     -99.990,    255",
+                                            "00:00:00_04/01/1975,       3.750,      1",
+                                            "00:00:00_05/01/1975,     100.500,      4"})},
 };
 
 // gfortran's output of the flow inventory format for this series.
@@ -139,15 +140,15 @@ TEST(Dorvix, ReadingHourNineShiftsTheFirstDay) {
     int32_t first;
     const char* hour;  // as the inventory line shows it
   };
-  const std::string swr_rain_days =
-      lines({"    1  09:00:00 01/01/1975      6.6  1", "    2  09:00:00 02/01/1975      1.3  1"});
+  const std::string swr_rain_days = join_lines(
+      {"    1  09:00:00 01/01/1975      6.6  1", "    2  09:00:00 02/01/1975      1.3  1"});
   auto swr_flow = [](const std::string& line1) {
-    return lines({line1, "    1  24:00:00 01/01/1975       12.50  1",
-                  "    2  24:00:00 02/01/1975        0.25  1"});
+    return join_lines({line1, "    1  24:00:00 01/01/1975       12.50  1",
+                       "    2  24:00:00 02/01/1975        0.25  1"});
   };
   const Case cases[] = {
-      {"swr rain read at 9", "m509124.swr", lines({"H 2 009:00:00 08/08/1972"}) + swr_rain_days,
-       k1Jan1975 - 1, "09"},
+      {"swr rain read at 9", "m509124.swr",
+       join_lines({"H 2 009:00:00 08/08/1972"}) + swr_rain_days, k1Jan1975 - 1, "09"},
       {"hour 09 of a flow series", "s1.swr", swr_flow("H 2 009:00:00 08/08/1972"), k1Jan1975 - 1,
        "09"},
       {"hour 00", "s2.swr", swr_flow("H 2 000:00:00 08/08/1972"), k1Jan1975, "24"},
@@ -156,11 +157,12 @@ TEST(Dorvix, ReadingHourNineShiftsTheFirstDay) {
       {"blank hour", "s5.swr", swr_flow("H 2 0  :00:00 08/08/1972"), k1Jan1975, "24"},
       {"line 1 too short for the hour", "s6.swr", swr_flow("H"), k1Jan1975, "24"},
       {"csv rain is read at 9", "m7.csv",
-       kCsvHead + lines({csv(1, 1, 1975, 6.6, 1), csv(2, 1, 1975, 1.3, 1)}), k1Jan1975 - 1, "09"},
+       kCsvHead + join_lines({csv(1, 1, 1975, 6.6, 1), csv(2, 1, 1975, 1.3, 1)}), k1Jan1975 - 1,
+       "09"},
       {"csv flow at 24", "s8.csv",
-       kCsvHead + lines({csv(1, 1, 1975, 6.6, 1), csv(2, 1, 1975, 1.3, 1)}), k1Jan1975, "24"},
-      {"raw rain takes its day numbers as written", "m9.raw", lines({"27029 6.6", "27030 1.3"}),
-       k1Jan1975, "24"},
+       kCsvHead + join_lines({csv(1, 1, 1975, 6.6, 1), csv(2, 1, 1975, 1.3, 1)}), k1Jan1975, "24"},
+      {"raw rain takes its day numbers as written", "m9.raw",
+       join_lines({"27029 6.6", "27030 1.3"}), k1Jan1975, "24"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,8 +186,8 @@ TEST(Dorvix, HeaderLinesAreSkippedAndDatesAfterTheFirstAreNotRead) {
   // Two header lines; the third data line skips a week, the fourth repeats a date: the series
   // counts on by days from its first line.
   w.put("flowdata/s612014.waw",
-        lines({"Station 612014", "Date       Value  Qual", waw(1, 1, 1975, 1.0, 1),
-               waw(2, 1, 1975, 2.0, 1), waw(10, 1, 1975, 3.0, 1), waw(10, 1, 1975, 4.0, 1)}));
+        join_lines({"Station 612014", "Date       Value  Qual", waw(1, 1, 1975, 1.0, 1),
+                    waw(2, 1, 1975, 2.0, 1), waw(10, 1, 1975, 3.0, 1), waw(10, 1, 1975, 4.0, 1)}));
   w.list("1 2 s612014.waw\n");
   ASSERT_EQ(w.run().status, 0);
   const Decoded d = w.series("flowdata/s612014.bin");
@@ -195,8 +197,8 @@ TEST(Dorvix, HeaderLinesAreSkippedAndDatesAfterTheFirstAreNotRead) {
 }
 
 TEST(Dorvix, WcmValuesAreDividedByAThousandExceptRain) {
-  const std::string wcm = lines({"612014    151 19750101000000   12500.000   1",
-                                 "612014    151 19750102000000     250.000   1"});
+  const std::string wcm = join_lines({"612014    151 19750101000000   12500.000   1",
+                                      "612014    151 19750102000000     250.000   1"});
   struct Case {
     const char* file;
     const char* bin;
@@ -235,50 +237,52 @@ TEST(Dorvix, WhereTheSeriesStartsAndEnds) {
   const Case cases[] = {
       {"a negative code keeps its value but neither starts nor keeps the series open",
        "s1.waw",
-       lines({waw(1, 1, 1975, 9.0, -1), waw(2, 1, 1975, 1.0, 1), waw(3, 1, 1975, 2.0, 1),
-              waw(4, 1, 1975, 3.0, -1), waw(5, 1, 1975, 4.0, 1)}),
+       join_lines({waw(1, 1, 1975, 9.0, -1), waw(2, 1, 1975, 1.0, 1), waw(3, 1, 1975, 2.0, 1),
+                   waw(4, 1, 1975, 3.0, -1), waw(5, 1, 1975, 4.0, 1)}),
        k1Jan1975 + 1,
        {1.f, 2.f, 3.f, 4.f}},
       {"outside csv, code 10 starts the series with a missing value and closes it later",
        "s2.waw",
-       lines({waw(1, 1, 1975, 9.0, 10), waw(2, 1, 1975, 1.0, 1), waw(3, 1, 1975, 2.0, 10)}),
+       join_lines({waw(1, 1, 1975, 9.0, 10), waw(2, 1, 1975, 1.0, 1), waw(3, 1, 1975, 2.0, 10)}),
        k1Jan1975,
        {M, 1.f}},
       {"in csv, code 82 does the same and code 10 is kept",
        "s3.csv",
-       head + lines({csv(1, 1, 1975, 9.0, 82), csv(2, 1, 1975, 1.0, 10), csv(3, 1, 1975, 2.0, 82)}),
+       head + join_lines(
+                  {csv(1, 1, 1975, 9.0, 82), csv(2, 1, 1975, 1.0, 10), csv(3, 1, 1975, 2.0, 82)}),
        k1Jan1975,
        {M, 1.f}},
       {"outside csv, code 82 keeps the series open and its value",
        "s4.waw",
-       lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 82), waw(3, 1, 1975, 3.0, 5)}),
+       join_lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 82), waw(3, 1, 1975, 3.0, 5)}),
        k1Jan1975,
        {1.f, 2.f}},
       {"codes 5 and 6 belong to csv only",
        "s5.csv",
-       head + lines({csv(1, 1, 1975, 1.0, 5), csv(2, 1, 1975, 2.0, 6), csv(3, 1, 1975, 3.0, 7)}),
+       head +
+           join_lines({csv(1, 1, 1975, 1.0, 5), csv(2, 1, 1975, 2.0, 6), csv(3, 1, 1975, 3.0, 7)}),
        k1Jan1975,
        {1.f, 2.f}},
       {"trailing lines that close the series are left out, a blank line among them",
        "s6.waw",
-       lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1), waw(3, 1, 1975, 3.0, 255),
-              waw(4, 1, 1975, 4.0, 0), ""}),
+       join_lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1), waw(3, 1, 1975, 3.0, 255),
+                   waw(4, 1, 1975, 4.0, 0), ""}),
        k1Jan1975,
        {1.f, 2.f}},
       {"lines before the first accepted one are passed over",
        "s7.waw",
-       lines({waw(1, 1, 1975, 1.0, 255), waw(2, 1, 1975, 2.0, 0), waw(3, 1, 1975, 3.0, 2),
-              waw(4, 1, 1975, 4.0, 3)}),
+       join_lines({waw(1, 1, 1975, 1.0, 255), waw(2, 1, 1975, 2.0, 0), waw(3, 1, 1975, 3.0, 2),
+                   waw(4, 1, 1975, 4.0, 3)}),
        k1Jan1975 + 2,
        {3.f, 4.f}},
       {"a day in an unknown code inside the series is missing",
        "s8.waw",
-       lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 151), waw(3, 1, 1975, 3.0, 1)}),
+       join_lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 151), waw(3, 1, 1975, 3.0, 1)}),
        k1Jan1975,
        {1.f, M, 3.f}},
       {"raw: negative values are missing and close the series",
        "s9.raw",
-       lines({"27029 -1.0", "27030 1.0", "27031 -5.0", "27032 2.0", "27033 -1.0"}),
+       join_lines({"27029 -1.0", "27030 1.0", "27031 -5.0", "27032 2.0", "27033 -1.0"}),
        k1Jan1975 + 1,
        {1.f, M, 2.f}},
   };
@@ -298,7 +302,7 @@ TEST(Dorvix, WhereTheSeriesStartsAndEnds) {
 
 TEST(Dorvix, UnreadableCsvLines) {
   const std::string good =
-      lines({csv(1, 1, 1975, 1.0, 1), csv(2, 1, 1975, 2.0, 1), csv(3, 1, 1975, 3.0, 1)});
+      join_lines({csv(1, 1, 1975, 1.0, 1), csv(2, 1, 1975, 2.0, 1), csv(3, 1, 1975, 3.0, 1)});
   const std::string bad = "00:00:00_04/01/1975,   bad value,      1\n";
   auto bad_lines = [&](int n) {
     std::string s;
@@ -316,10 +320,10 @@ TEST(Dorvix, UnreadableCsvLines) {
       {"three trailing lines become missing days", good + bad_lines(3), {1.f, 2.f, 3.f, M, M, M}},
       {"four trailing lines are left out", good + bad_lines(4), {1.f, 2.f, 3.f}},
       {"a long run inside the file keeps the data after it",
-       good + bad_lines(5) + lines({csv(9, 1, 1975, 9.0, 1), csv(10, 1, 1975, 10.0, 1)}),
+       good + bad_lines(5) + join_lines({csv(9, 1, 1975, 9.0, 1), csv(10, 1, 1975, 10.0, 1)}),
        {1.f, 2.f, 3.f, M, M, M, M, M, 9.f, 10.f}},
       {"a single unreadable line inside closes the series only for itself",
-       good + bad_lines(1) + lines({csv(5, 1, 1975, 5.0, 1)}),
+       good + bad_lines(1) + join_lines({csv(5, 1, 1975, 5.0, 1)}),
        {1.f, 2.f, 3.f, M, 5.f}},
   };
   for (const Case& c : cases) {
@@ -337,9 +341,9 @@ TEST(Dorvix, UnreadableCsvLines) {
 
 TEST(Dorvix, UnreadableLineInsideANonCsvSeriesIsAMissingDay) {
   Workspace w;
-  w.put("flowdata/s1.waw", lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1),
-                                  "612014 00:00 03/01/1975  bad value    1",
-                                  waw(4, 1, 1975, 4.0, 1), waw(5, 1, 1975, 5.0, 1)}));
+  w.put("flowdata/s1.waw", join_lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1),
+                                       "612014 00:00 03/01/1975  bad value    1",
+                                       waw(4, 1, 1975, 4.0, 1), waw(5, 1, 1975, 5.0, 1)}));
   w.put("flowdata/s2.csv", kSameSeries[6].text);
   w.list("1 2 s1.waw\n3 4 s2.csv\n");
   const auto r = w.run();
@@ -352,8 +356,8 @@ TEST(Dorvix, UnreadableLineInsideANonCsvSeriesIsAMissingDay) {
 
 TEST(Dorvix, UnreadableLinesBeforeTheSeriesShowTheLayoutHelp) {
   Workspace w;
-  w.put("flowdata/s1.waw", lines({"612014 00:00 xx/01/1975      1.000    1",
-                                  waw(2, 1, 1975, 2.0, 1), waw(3, 1, 1975, 3.0, 1)}));
+  w.put("flowdata/s1.waw", join_lines({"612014 00:00 xx/01/1975      1.000    1",
+                                       waw(2, 1, 1975, 2.0, 1), waw(3, 1, 1975, 3.0, 1)}));
   w.list("1 2 s1.waw\n");
   const auto r = w.run();
   ASSERT_EQ(r.status, 0) << r.out;
@@ -383,9 +387,9 @@ TEST(Dorvix, InputsWithoutAnyDataLineAreSeriesWithoutData) {
       {"s2.hyd", ""},
       {"s3.csv", ""},
       {"s4.raw", ""},
-      {"s5.waw", lines({"Station 612014", "Date Value Qual"})},
+      {"s5.waw", join_lines({"Station 612014", "Date Value Qual"})},
       {"s6.csv", kCsvHead},
-      {"s7.wml", lines({"612014    151 19750101000000      12.500 255"})},  // nothing accepted
+      {"s7.wml", join_lines({"612014    151 19750101000000      12.500 255"})},  // nothing accepted
   };
   Workspace w;
   std::string list;
@@ -417,7 +421,7 @@ TEST(Dorvix, InputsWithoutAnyDataLineAreSeriesWithoutData) {
 TEST(Dorvix, SeriesOfOneDayIsReportedWithoutDataAndLeavesTheInventoryAlone) {
   Workspace w;
   w.put("dorvix.out", "kept from before\n");
-  w.put("flowdata/s1.waw", lines({waw(1, 1, 1975, 7.5, 1), waw(2, 1, 1975, 2.0, 255)}));
+  w.put("flowdata/s1.waw", join_lines({waw(1, 1, 1975, 7.5, 1), waw(2, 1, 1975, 2.0, 255)}));
   w.list("1 2 s1.waw\n");
   const auto r = w.run();
   ASSERT_EQ(r.status, 0);
@@ -441,7 +445,7 @@ TEST(Dorvix, ASecondRunReplacesEverySeriesFile) {
   EXPECT_EQ(read_file(w.at("dorvix.out")), kFlowLine + kFlowLine);
 
   // The second time one input is shorter: nothing of its old series survives.
-  w.put("flowdata/s612014c.waw", lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1)}));
+  w.put("flowdata/s612014c.waw", join_lines({waw(1, 1, 1975, 1.0, 1), waw(2, 1, 1975, 2.0, 1)}));
   const auto r = w.run();
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(
@@ -509,6 +513,37 @@ TEST(Dorvix, BadEntriesAreReportedAndTheOthersConverted) {
   EXPECT_EQ(read_file(w.at("dorvix.out")), kFlowLine);
 }
 
+// An entry whose series file name would fall on a file the converter must not replace.
+TEST(Dorvix, AnInputNamedLikeItsSeriesFileIsNotOverwritten) {
+  Workspace w;
+  // ".csv" is found inside the name, and cutting the last four characters and adding ".bin"
+  // gives the input's own name back.
+  const std::string data = join_lines(
+      {"\"Time\",\"612014  \"\t", "\"And\",\"Discharge (ML)\"", "\"Date\",\"Total\",\"Qual",
+       "00:00:00_01/01/1975,      12.500,      1", "00:00:00_02/01/1975,       0.250,      1"});
+  w.put("flowdata/s612014.csv.bin", data);
+  w.put("flowdata/s612014.csv", data);
+  w.list("1 2 s612014.csv.bin\n6120000 400000 s612014.csv\n");
+  const auto r = w.run();
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(read_file(w.at("flowdata/s612014.csv.bin")), data);
+  const std::string path = pad("flowdata\\s612014.csv.bin", 33);
+  EXPECT_NE(r.out.find("\n\nINPUT ERROR:\n"
+                       " The binary file would replace the ascii input file," +
+                       path +
+                       "\n"
+                       " No binary file created for " +
+                       path + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("WARNING: deleting"), std::string::npos) << r.out;
+  // The entry counts as requested, not as created; the next entry is converted.
+  EXPECT_NE(r.out.find("  1 binary files successfully created out of  2 requested."),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(w.series("flowdata/s612014.bin").values, (std::vector<float>{12.5f, 0.25f}));
+}
+
 TEST(Dorvix, AnUnreadableListLineEndsTheList) {
   Workspace w;
   w.put("flowdata/s1.csv", kSameSeries[6].text);
@@ -538,7 +573,7 @@ TEST(Dorvix, LongNamesAreNotCut) {
 TEST(Dorvix, UnreadableReadingHourEndsTheRunAndKeepsTheOldSeries) {
   Workspace w;
   w.put("flowdata/s1.waw",
-        lines({"612014 xx:00 01/01/1975      1.000    1", waw(2, 1, 1975, 2.0, 1)}));
+        join_lines({"612014 xx:00 01/01/1975      1.000    1", waw(2, 1, 1975, 2.0, 1)}));
   w.put("flowdata/s1.bin", "old series");
   w.put("flowdata/s2.csv", kSameSeries[6].text);
   w.list("1 2 s1.waw\n3 4 s2.csv\n");

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "io/console.h"
@@ -27,18 +26,9 @@ class TempDir : public test_support::TempDir {
   TempDir() : test_support::TempDir("brimot-dorvix-") {}
 };
 
+using test_support::join_lines;
 using test_support::read_file;
 using test_support::write_file;
-
-// Lines joined with '\n' after each.
-inline std::string lines(std::initializer_list<std::string_view> ls) {
-  std::string s;
-  for (std::string_view l : ls) {
-    s += l;
-    s += '\n';
-  }
-  return s;
-}
 
 // A series file decoded from its bytes: 16-byte records, the first four bytes of each.
 struct Decoded {

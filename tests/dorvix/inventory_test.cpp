@@ -90,10 +90,10 @@ TEST(DorvixInventory, ReadBackCounts) {
 TEST(DorvixInventory, SedimentRunReportsMissingAndPresent) {
   Workspace w;
   // Code 10 starts the series with a missing first value; code 255 is a missing day inside.
-  w.put("sedsdata/d612014fin.waw",
-        lines({"612014 00:00 01/01/1975      5.000   10", "612014 00:00 02/01/1975      6.000    1",
-               "612014 00:00 03/01/1975      7.000  255",
-               "612014 00:00 04/01/1975      8.000    1"}));
+  w.put("sedsdata/d612014fin.waw", join_lines({"612014 00:00 01/01/1975      5.000   10",
+                                               "612014 00:00 02/01/1975      6.000    1",
+                                               "612014 00:00 03/01/1975      7.000  255",
+                                               "612014 00:00 04/01/1975      8.000    1"}));
   w.list("6120000 400000 d612014fin.waw\n");
   const auto r = w.run();
   ASSERT_EQ(r.status, 0) << r.out;

@@ -24,6 +24,7 @@ using test_support::ChangeDir;
 using test_support::le_f32;
 using test_support::le_i32;
 using test_support::read_file;
+using test_support::split_lines;
 using test_support::write_file;
 
 // Yearly values of one quantity: values[s - 1][k] is subcatchment s in year first + k.

@@ -1,50 +1,37 @@
 // The built dorvix program: exit status and files, run in a working directory of its own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/files.h"
 #include "support/program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using brimot::test_support::read_file;
+using brimot::test_support::write_file;
 
 class DorvixProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> serial{0};
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = fs::temp_directory_path() / ("brimot-dorvix-prog-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(tick) + "-" + std::to_string(serial++));
-    fs::create_directories(dir_ / "flowdata");
+    fs::create_directories(dir() / "flowdata");
     exe_ = brimot::test_support::built_program("dorvix");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void put(const std::string& rel, const std::string& text) {
-    std::ofstream(dir_ / rel, std::ios::binary) << text;
-  }
-  std::string get(const std::string& rel) {
-    std::ifstream f(dir_ / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
+  const fs::path& dir() const { return tmp_.path(); }
+  void put(const std::string& rel, const std::string& text) { write_file(dir() / rel, text); }
+  std::string get(const std::string& rel) { return read_file(dir() / rel); }
   // Runs the program in the directory with `typed` on its standard input; the exit status.
   int run(const std::string& typed) {
     const brimot::test_support::ProgramRun r =
-        brimot::test_support::run_program(dir_, "dorvix", "", typed, dir_);
+        brimot::test_support::run_program(dir(), "dorvix", "", typed, dir());
     put("console.txt", r.out);
     return r.status;
   }
 
-  fs::path dir_, exe_;
+  brimot::test_support::TempDir tmp_{"brimot-dorvix-prog-"};
+  fs::path exe_;
 };
 
 TEST_F(DorvixProgram, NormalRunExitsZero) {
@@ -54,7 +41,7 @@ TEST_F(DorvixProgram, NormalRunExitsZero) {
       "612014 00:00 02/01/1975      0.250    1\n");
   put("dorvix.lst", "6120000 400000 s612014.waw\n");
   EXPECT_EQ(run(""), 0) << get("console.txt");
-  EXPECT_EQ(fs::file_size(dir_ / "flowdata" / "s612014.bin"), 16u * 6);
+  EXPECT_EQ(fs::file_size(dir() / "flowdata" / "s612014.bin"), 16u * 6);
   EXPECT_NE(get("console.txt").find("  1 binary files successfully created out of  1 requested."),
             std::string::npos);
   EXPECT_EQ(get("dorvix.out").size(), 106u);
@@ -65,7 +52,7 @@ TEST_F(DorvixProgram, MissingListExitsNonZero) {
   EXPECT_NE(run("\n"), 0);
   EXPECT_NE(get("console.txt").find("The data input list file, <dorvix.lst> does not exist."),
             std::string::npos);
-  EXPECT_FALSE(fs::exists(dir_ / "dorvix.out"));
+  EXPECT_FALSE(fs::exists(dir() / "dorvix.out"));
 }
 
 }  // namespace

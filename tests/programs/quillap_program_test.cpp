@@ -20,8 +20,6 @@ RunResult run_program(const Catchment& c, const std::string& args) {
   return r;
 }
 
-constexpr int32_t kJan1 = 36160;  // 1 January 2000
-
 void write_small(const Catchment& c) {
   c.rainfile("     1\n     0\nsub.dat\n01/01/2000\n02/01/2000\nNORTH\nSOUTH\n0\n");
   c.subfile("subcatchments\n\n   1 0 1 1 1 1 100 0\n", "sub.dat");

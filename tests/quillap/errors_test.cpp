@@ -10,7 +10,6 @@
 namespace brimot::quillap::testing {
 namespace {
 
-constexpr int32_t kJan1 = 36160;  // 1 January 2000
 const std::string kClosing = "Programme terminated unsuccessfully.  No output.\n";
 
 const std::string kPar = "     1\n     0\nsub.dat\n01/01/2000\n03/01/2000\nG1\nG2\nr\nR1\n";

@@ -21,6 +21,8 @@ namespace brimot::quillap::testing {
 namespace fs = std::filesystem;
 
 inline constexpr float kM = -99.99f;  // a missing value
+inline constexpr int32_t kJan1 =
+    36160;  // 1 January 2000 (Python: date(2000,1,1) - date(1900,12,31))
 
 class TempDir : public test_support::TempDir {
  public:
@@ -29,31 +31,22 @@ class TempDir : public test_support::TempDir {
 
 using test_support::ChangeDir;
 using test_support::join_lines;
+using test_support::le_u32;
 using test_support::read_file;
 using test_support::split_lines;
 using test_support::write_file;
 
-// Little-endian bytes of 32-bit values.
-inline void put_u32(std::string& out, uint32_t v) { test_support::put_le32(out, v); }
-inline uint32_t float_bits(float f) { return std::bit_cast<uint32_t>(f); }
-inline uint32_t get_u32(const std::string& s, std::size_t at) {
-  return test_support::le_u32(s, at);
-}
-
 // A series file written independently of the library: 16-byte records, each value in the
-// first four bytes. `records` may hold fewer values than the header announces.
+// first four bytes. `values` may hold fewer values than the header announces.
 inline std::string series_bytes(int32_t north, int32_t east, int32_t first, int32_t last,
                                 const std::vector<float>& values) {
   std::string s;
   auto rec = [&](uint32_t v) {
-    put_u32(s, v);
+    test_support::put_le32(s, v);
     s.append(12, '\0');
   };
-  rec(static_cast<uint32_t>(north));
-  rec(static_cast<uint32_t>(east));
-  rec(static_cast<uint32_t>(first));
-  rec(static_cast<uint32_t>(last));
-  for (float v : values) rec(float_bits(v));
+  for (int32_t word : {north, east, first, last}) rec(static_cast<uint32_t>(word));
+  for (float v : values) rec(std::bit_cast<uint32_t>(v));
   return s;
 }
 

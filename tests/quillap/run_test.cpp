@@ -12,7 +12,6 @@
 namespace brimot::quillap::testing {
 namespace {
 
-constexpr int32_t kJan1 = 36160;  // 1 January 2000 (Python: date(2000,1,1) - date(1900,12,31))
 constexpr int32_t kJan5 = 36164;
 
 // A subcatchment number in columns 1 to 4, where the count of subcatchments is read.
@@ -137,13 +136,13 @@ TEST(QuillapRun, CreekFixtureOutputs) {
     // Subcatchment rainfall file: records of 16 x MAX(NSUB, 3) = 48 bytes, zero-padded.
     const std::string bin = read_file(c.bin());
     ASSERT_EQ(bin.size(), 6u * 48u);
-    EXPECT_EQ(get_u32(bin, 0), 2u);
-    EXPECT_EQ(get_u32(bin, 4), static_cast<uint32_t>(kJan1));
-    EXPECT_EQ(get_u32(bin, 8), static_cast<uint32_t>(kJan5));
+    EXPECT_EQ(le_u32(bin, 0), 2u);
+    EXPECT_EQ(le_u32(bin, 4), static_cast<uint32_t>(kJan1));
+    EXPECT_EQ(le_u32(bin, 8), static_cast<uint32_t>(kJan5));
     for (int d = 1; d <= 5; ++d) {
       const std::size_t at = 48u * static_cast<std::size_t>(d);
-      EXPECT_EQ(get_u32(bin, at), k.rain[d - 1][0]) << "day " << d;
-      EXPECT_EQ(get_u32(bin, at + 4), k.rain[d - 1][1]) << "day " << d;
+      EXPECT_EQ(le_u32(bin, at), k.rain[d - 1][0]) << "day " << d;
+      EXPECT_EQ(le_u32(bin, at + 4), k.rain[d - 1][1]) << "day " << d;
     }
     for (std::size_t rec = 0; rec < 6; ++rec) {
       const std::size_t from = 48 * rec + (rec == 0 ? 12 : 8);

@@ -13,7 +13,6 @@
 namespace brimot::quillap::testing {
 namespace {
 
-constexpr int32_t kJan1 = 36160;  // 1 January 2000
 const std::string kHead = "     1\n     5\nsub.dat\n01/01/2000\n10/01/2000\n";
 const std::string kSub = "h\n\n   1 0 1 1 1 1 100 100\n";
 

@@ -249,7 +249,6 @@ void convert_entry(io::Channels& ch, const ListEntry& entry, Counts& counts) {
     return;
   }
 
-  ++counts.created;
   ch.write(io::kConsoleOut, "(/,/)", {});
   ch.open(kInputUnit, wawfile, io::OpenStatus::Old);
   if (io::platform::exists(binfile)) {
@@ -267,7 +266,6 @@ void convert_entry(io::Channels& ch, const ListEntry& entry, Counts& counts) {
   if (c.accepted) {
     const int64_t last = c.first_day + static_cast<int64_t>(c.values.size()) - 1;
     if (c.first_day < INT32_MIN || last > INT32_MAX) {
-      --counts.created;
       input_error(ch, {"The dates of " + wawfile + " lie beyond the range of day numbers.",
                        "No binary file created for " + at_width(wawfile)});
       return;
@@ -278,6 +276,7 @@ void convert_entry(io::Channels& ch, const ListEntry& entry, Counts& counts) {
   }
   // No accepted line: records 3 and 4 both 0 and no value record.
 
+  ++counts.created;
   std::string why;
   if (!io::write_series(binfile, s, &why)) ch.console().fail(why);
   report_series(ch, binfile, flux, site, c.hour, fraction);

@@ -28,21 +28,25 @@ constexpr int kCon = io::kConsoleOut;
 
 constexpr const char* kTerminated = "(/,'Programme terminated.',/,/)";
 
+// The closing line of a fatal data report, a pause for Enter and the end of the run.
+[[noreturn]] void end_fatal(Model& m) {
+  m.ch.write(kCon, kTerminated, {});
+  m.ch.console().pause();
+  throw io::ProgramEnd{1};
+}
+
 // A fatal data report with its detail lines (indented by the caller), then the end of the run.
 [[noreturn]] void fatal(Model& m, std::initializer_list<std::string> details) {
   m.ch.write(kCon, "(/,'FATAL DATA ERROR:')", {});
   for (const std::string& d : details) m.ch.write(kCon, "(A)", {d});
-  m.ch.write(kCon, kTerminated, {});
-  m.ch.console().pause();
-  throw io::ProgramEnd{1};
+  end_fatal(m);
 }
 
 // A value as the messages show it: three decimals, no padding; one too wide for that in
 // exponent form, so that the message still shows it.
 std::string number(float v) {
   const bool wide = !greenness::fits_field("(F16.3)", v);
-  std::string s = io::format(wide ? "(E16.6)" : "(F16.3)", {v});
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  std::string s(rtrim(greenness::record_text(wide ? "(E16.6)" : "(F16.3)", {v})));
   s.erase(0, s.find_first_not_of(' '));
   return s;
 }
@@ -105,9 +109,7 @@ int32_t read_subcatchment_count(Model& m) {
     PRFORM(m, largest, false, true, f1, "1", m.d.FITMODE);
     std::string f2 = "('  is greater than the total number of subcatchments (',i1,').')";
     PRFORM(m, nsub, false, true, f2, "1", m.d.FITMODE);
-    m.ch.write(kCon, kTerminated, {});
-    m.ch.console().pause();
-    throw io::ProgramEnd{1};
+    end_fatal(m);
   }
   return nsub;
 }

@@ -48,15 +48,15 @@ bool ask_catchment(io::Channels& ch, const CommandLine& cl, int32_t& nargs, Char
 
 std::string sub_stem(std::string_view catdir, char sep, int32_t s) {
   const std::string_view fmt = sep == '/' ? "(A,'/sc',I3.3)" : "(A,'\\sc',I3.3)";
-  std::string stem = io::format(fmt, {rtrim(catdir), s});
-  if (!stem.empty() && stem.back() == '\n') stem.pop_back();
-  return stem;
+  return record_text(fmt, {rtrim(catdir), s});
 }
 
-std::string packed_line_format(int32_t nsub) {
-  std::string fmt = io::format("('(',I4,'f6.3)')", {nsub});
-  if (!fmt.empty() && fmt.back() == '\n') fmt.pop_back();
-  return fmt;
+std::string packed_line_format(int32_t nsub) { return record_text("('(',I4,'f6.3)')", {nsub}); }
+
+std::string record_text(std::string_view fmt, std::initializer_list<io::Out> items) {
+  std::string s = io::format(fmt, items);
+  if (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
 }
 
 bool fits_field(std::string_view field, float v) {

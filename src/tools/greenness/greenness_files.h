@@ -2,6 +2,7 @@
 // What the packing tool gelmor and the unpacking tool fostrel share: the catchment-name
 // dialogue and the names and layouts of the per-subcatchment and packed greenness files.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ std::string sub_stem(std::string_view catdir, char sep, int32_t s);
 
 // Run-time format of a packed file's data lines: "(", nsub in four columns, "f6.3)".
 std::string packed_line_format(int32_t nsub);
+
+// The one record that `fmt` makes of `items`, without its line end.
+std::string record_text(std::string_view fmt, std::initializer_list<io::Out> items);
 
 // True when `v` is written by `field` (one edit descriptor such as "(F6.3)") without being
 // replaced by asterisks.

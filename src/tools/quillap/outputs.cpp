@@ -32,6 +32,12 @@ struct Output {
 
 std::string temp_name(const std::string& path) { return path + ".tmp"; }
 
+// The I/O report names the output, not its temporary file.
+[[noreturn]] void fail_output(io::Channels& ch, const Output& o, const std::string& why) {
+  ch.console().fail("I/O error on channel " + std::to_string(o.unit) + ", file " + *o.path + ": " +
+                    why);
+}
+
 // Closes and deletes every temporary file; reports nothing, as a report is already on its way.
 void discard(io::Channels& ch, std::vector<Output>& outs) {
   for (Output& o : outs) {
@@ -109,8 +115,7 @@ void write_outputs(RainBuild& b, io::Channels& ch) {
     for (const Output& o : outs) {
       if (ch.try_open(o.unit, o.temp, io::OpenStatus::Replace, o.access, o.recl_words) !=
           io::IoStat::Ok) {
-        ch.console().fail("I/O error on channel " + std::to_string(o.unit) + ", file " + *o.path +
-                          ": " + ch.open_error());
+        fail_output(ch, o, ch.open_error());
       }
     }
 
@@ -160,8 +165,7 @@ void write_outputs(RainBuild& b, io::Channels& ch) {
 
     for (const Output& o : outs) {
       if (!io::platform::rename_file(o.temp, *o.path)) {
-        ch.console().fail("I/O error on channel " + std::to_string(o.unit) + ", file " + *o.path +
-                          ": cannot replace the file by " + o.temp);
+        fail_output(ch, o, "cannot replace the file by " + o.temp);
       }
     }
   } catch (...) {

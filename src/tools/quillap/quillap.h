@@ -37,7 +37,7 @@ inline constexpr int kBinUnit = 22;     // subcatchment rainfall file
 inline constexpr int kDatUnit = 23;     // its text copy
 inline constexpr int kUsedUnit = 24;    // "usedgauges.lst"
 
-// The tool's data, under the system's own names. Gauge k is an accepted gauge
+// The tool's data. Gauge k is an accepted gauge
 // (1..NPRIM primaries, then NPRIM+1..NPRIM+NRES reserves); g a list index into GAUGE.
 struct RainBuild {
   Chars<16> CATCHMENTNAME;
@@ -68,7 +68,7 @@ struct RainBuild {
   Array<double> AVRAIN;
   Array<float> R;  // the day's subcatchment rainfall
 
-  // The system calls this count NZERO, a name that is a macro of the C library (limits.h).
+  // Not NZERO: <limits.h> defines a macro of that name.
   int32_t NZERODAYS = 0;  // days on which every subcatchment got zero rainfall
   int32_t NRESDAYS = 0;   // days distributed from the reserve gauges
 
@@ -81,7 +81,7 @@ struct RainBuild {
   std::vector<int32_t> order;
 };
 
-// Paths of the five outputs, as the system writes them.
+// Paths of the five outputs, with '\' separators.
 struct OutputPaths {
   std::string bin, dat, rai, reject, used;
 };

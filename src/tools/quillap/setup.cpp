@@ -39,23 +39,27 @@ void read_par_line(io::Channels& ch, int line, const std::string& what, std::str
   }
 }
 
+// The next line of the subcatchment data file; false at its end. A line that cannot be read
+// ends the run.
+bool next_sub_line(io::Channels& ch, std::string& rec) {
+  const io::IoStat st = ch.try_read_line(kSubUnit, rec);
+  if (st == io::IoStat::End) return false;
+  if (st != io::IoStat::Ok) {
+    ch.fail(kSubUnit,
+            "line " + std::to_string(ch.text(kSubUnit).line_number()) + " cannot be read");
+  }
+  return true;
+}
+
 // Passes over the header of the subcatchment data file: lines up to and including the first
 // whose first six characters are blank.
 void pass_header(io::Channels& ch) {
   std::string rec;
-  for (;;) {
-    const io::IoStat st = ch.try_read_line(kSubUnit, rec);
-    if (st == io::IoStat::End) {
+  do {
+    if (!next_sub_line(ch, rec)) {
       ch.fail(kSubUnit, "end of file in the header (no line begins with six blanks)");
     }
-    if (st != io::IoStat::Ok) {
-      ch.fail(kSubUnit,
-              "line " + std::to_string(ch.text(kSubUnit).line_number()) + " cannot be read");
-    }
-    if (rtrim(std::string_view(rec).substr(0, std::min<std::size_t>(rec.size(), 6))).empty()) {
-      return;
-    }
-  }
+  } while (!Chars<6>(rec).blank());
 }
 
 }  // namespace
@@ -180,14 +184,7 @@ void read_subcatchments(RainBuild& b, io::Channels& ch) {
   // the coordinates below stops at it).
   pass_header(ch);
   b.NSUB = 0;
-  std::string rec;
-  for (;;) {
-    const io::IoStat st = ch.try_read_line(kSubUnit, rec);
-    if (st == io::IoStat::End) break;
-    if (st != io::IoStat::Ok) {
-      ch.fail(kSubUnit,
-              "line " + std::to_string(ch.text(kSubUnit).line_number()) + " cannot be read");
-    }
+  for (std::string rec; next_sub_line(ch, rec);) {
     int32_t id = 0;
     if (io::read_formatted(rec, "(I4)", {id}) == io::IoStat::Ok) b.NSUB = std::max(b.NSUB, id);
   }
