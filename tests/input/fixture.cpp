@@ -60,18 +60,7 @@ const fs::path& ensure_dir(const fs::path& p) {
 
 std::string series_bytes(const SeriesSpec& s) {
   const int32_t last = s.last.value_or(s.first + static_cast<int32_t>(s.values.size()) - 1);
-  std::string out;
-  for (int32_t v : {s.north, s.east, s.first, last}) {
-    const std::size_t at = out.size();
-    put_i4(out, v);
-    end_record(out, at, 16);
-  }
-  for (float v : s.values) {
-    const std::size_t at = out.size();
-    put_r4(out, v);
-    end_record(out, at, 16);
-  }
-  return out;
+  return test_support::series_file_bytes(s.north, s.east, s.first, last, s.values);
 }
 
 std::string subcatchment_rainfall_bytes(const RainfallSpec& s) {

@@ -38,16 +38,7 @@ Result run_brimot(const fs::path& root, const std::string& args,
 // test (Vel_0 2 km a day), and the greenness, fraction, seasonal, value and recession files of
 // a run of 1990 and 1991.
 std::string series_bytes() {
-  std::string b;
-  for (int32_t word : {6100000, 400000, 32508, 32510}) {
-    test_support::put_le_i32(b, word);
-    b.resize(b.size() + 12, '\0');
-  }
-  for (float v : {1.0f, 2.0f, 3.0f}) {
-    test_support::put_le_f32(b, v);
-    b.resize(b.size() + 12, '\0');
-  }
-  return b;
+  return test_support::series_file_bytes(6100000, 400000, 32508, 32510, {1.0f, 2.0f, 3.0f});
 }
 
 // Records of 48 bytes: the count, first and last year, then one record per year.

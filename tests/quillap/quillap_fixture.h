@@ -40,14 +40,7 @@ using test_support::write_file;
 // first four bytes. `values` may hold fewer values than the header announces.
 inline std::string series_bytes(int32_t north, int32_t east, int32_t first, int32_t last,
                                 const std::vector<float>& values) {
-  std::string s;
-  auto rec = [&](uint32_t v) {
-    test_support::put_le32(s, v);
-    s.append(12, '\0');
-  };
-  for (int32_t word : {north, east, first, last}) rec(static_cast<uint32_t>(word));
-  for (float v : values) rec(std::bit_cast<uint32_t>(v));
-  return s;
+  return test_support::series_file_bytes(north, east, first, last, values);
 }
 
 // A run directory: root/work is the working directory; catchment files go to

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimot::test_support {
 
@@ -28,6 +29,21 @@ inline int32_t le_i32(std::string_view bytes, std::size_t at) {
 }
 inline float le_f32(std::string_view bytes, std::size_t at) {
   return std::bit_cast<float>(le_u32(bytes, at));
+}
+
+// A daily series file: records of 16 bytes, each word at the start of its record and zeros
+// after it; records 1-4 the northing, the easting, the first and the last day number, then one
+// value a day.
+inline std::string series_file_bytes(int32_t north, int32_t east, int32_t first, int32_t last,
+                                     const std::vector<float>& values) {
+  std::string out;
+  auto record = [&out](uint32_t word) {
+    put_le32(out, word);
+    out.append(12, '\0');
+  };
+  for (int32_t word : {north, east, first, last}) record(static_cast<uint32_t>(word));
+  for (float v : values) record(std::bit_cast<uint32_t>(v));
+  return out;
 }
 
 }  // namespace brimot::test_support
