@@ -171,6 +171,20 @@ TEST(RunSummary, AWaterSiteCarriesSaltBeforeNitrate) {
                                               11.5f, 12.5f, 13.5f, 0, 0.0f, 1.0f})}));
 }
 
+TEST(RunSummary, TheKindsFollowInTheirBlockOrder) {
+  SummaryRun run({.nof = 1, .nod = 1, .nops = 1, .nopt = 1, .nono = 1, .nonh = 1, .nont = 1});
+  run.summarize();
+  Lines titles;
+  for (const std::string& l : run.lines()) {
+    if (l.ends_with(":")) titles.push_back(l);
+  }
+  EXPECT_EQ(titles, (Lines{"SUBCATCHMENT SUMMARIES:", "Water  (mm):", "Sediment load  (g/m^2):",
+                           "Total phosphorus load  (mg/m^2):", "Soluble phosphorus load  (mg/m^2):",
+                           "Total nitrogen load  (mg/m^2):", "Nitrate-nitrogen load  (mg/m^2):",
+                           "Ammonium-nitrogen load  (mg/m^2):"}));
+  EXPECT_EQ(run.lines().size(), 4u + 3u + 6u * 2u);
+}
+
 TEST(RunSummary, WaterSitesAloneHaveANarrowHeading) {
   SummaryRun run({.nof = 2, .nqm = 1});
   run.summarize();
