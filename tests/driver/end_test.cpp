@@ -283,6 +283,11 @@ class EndSequence : public BalanceRun {
     mm.d.TOTAREA(0) = 1.0f;
     mm.d.IYEAR = 2003;
     mm.d.IDAY = mm.d.NDAY;
+    DECLAR& d = mm.d;
+    for (Array<int32_t>* sites :
+         {&d.OFSUB, &d.OSSUB, &d.ODSUB, &d.OPSSUB, &d.OPTSUB, &d.ONOSUB, &d.ONHSUB, &d.ONTSUB}) {
+      sites->fill(1);
+    }
   }
   // The console lines between the run summary and the rainfall warnings.
   Lines statistics_lines() const {

@@ -173,6 +173,10 @@ TEST(RunSummary, AWaterSiteCarriesSaltBeforeNitrate) {
 
 TEST(RunSummary, TheKindsFollowInTheirBlockOrder) {
   SummaryRun run({.nof = 1, .nod = 1, .nops = 1, .nopt = 1, .nono = 1, .nonh = 1, .nont = 1});
+  DECLAR& d = run.m().d;
+  for (Array<int32_t>* sites : {&d.ODSUB, &d.OPSSUB, &d.OPTSUB, &d.ONOSUB, &d.ONHSUB, &d.ONTSUB}) {
+    sites->fill(2);
+  }
   run.summarize();
   Lines titles;
   for (const std::string& l : run.lines()) {
