@@ -37,6 +37,15 @@ inline Array2<float> table(int32_t nday, const std::vector<std::vector<float>>& 
   return a;
 }
 
+// The rainfall record, then the 24 balance records, in the daily file's column order.
+inline std::vector<Array2<float>*> diagnostic_records(TRANS& t) {
+  return {&t.PRECFORFILE, &t.RECHFORFILE,  &t.EVAPBFORFILE,  &t.PG_FORFILE,  &t.PC_FORFILE,
+          &t.QIE_FORFILE, &t.QSE_FORFILE,  &t.RELD_FORFILE,  &t.R2_FORFILE,  &t.R1_FORFILE,
+          &t.QB_FORFILE,  &t.QA_FORFILE,   &t.RUNA_FORFILE,  &t.QT_FORFILE,  &t.DWT_FORFILE,
+          &t.DWP_FORFILE, &t.EF_FORFILE,   &t.EA_FORFILE,    &t.ED_FORFILE,  &t.EB_FORFILE,
+          &t.ET_FORFILE,  &t.PHIC_FORFILE, &t.PHISS_FORFILE, &t.FSS_FORFILE, &t.SQ_FORFILE};
+}
+
 inline Array<int32_t> list(const std::vector<int32_t>& v) {
   Array<int32_t> a;
   a.alloc(static_cast<int32_t>(v.size()));

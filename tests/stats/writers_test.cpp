@@ -90,15 +90,7 @@ struct TwoDays {
     }
   }
 
-  // The rainfall record, then the 24 balance records, in the columns' order.
-  std::vector<Array2<float>*> diagnostics() {
-    TRANS& t = m.t;
-    return {&t.PRECFORFILE, &t.RECHFORFILE,  &t.EVAPBFORFILE,  &t.PG_FORFILE,  &t.PC_FORFILE,
-            &t.QIE_FORFILE, &t.QSE_FORFILE,  &t.RELD_FORFILE,  &t.R2_FORFILE,  &t.R1_FORFILE,
-            &t.QB_FORFILE,  &t.QA_FORFILE,   &t.RUNA_FORFILE,  &t.QT_FORFILE,  &t.DWT_FORFILE,
-            &t.DWP_FORFILE, &t.EF_FORFILE,   &t.EA_FORFILE,    &t.ED_FORFILE,  &t.EB_FORFILE,
-            &t.ET_FORFILE,  &t.PHIC_FORFILE, &t.PHISS_FORFILE, &t.FSS_FORFILE, &t.SQ_FORFILE};
-  }
+  std::vector<Array2<float>*> diagnostics() { return stats_test::diagnostic_records(m.t); }
 
   std::string path(int unit) const { return (dir.path() / ("u" + std::to_string(unit))).string(); }
 
@@ -278,6 +270,21 @@ TEST(Statistics, RecessionColumns) {
             "   Eff_var   Eff_Kur.   Eff_bal.  Eff_npt");
   EXPECT_EQ(annual[5], "water" + kW1 + " " + tail);
   EXPECT_EQ(annual[5].size(), 120u);
+}
+
+TEST(Statistics, LabelsAndScaledMarkers) {
+  TwoDays f;
+  f.open_files(true);
+  const SiteStats none;  // a site without counted day
+  const Array<int32_t> sub = list({12}), to_water = list({0});
+  for (const char* type : {"seds", "NH4-N", "tot.N", "sol.P"})
+    write_site_statistics(f.m, 60, sub, to_water, type, 1, none);
+  const std::string marks = std::string(9, ' ').replace(1, 8, "-99.9999");
+  const std::string stars(4 * 9 + 3 * 8, '*');
+  // Loads of phosphorus and nitrogen are scaled to mg/m^2, markers included.
+  EXPECT_EQ(f.run.console.output(), " 12   seds     0" + marks + marks + marks + marks + kMarks3 +
+                                        "\n 12  NH4-N     0" + stars + "\n 12  tot.N     0" +
+                                        stars + "\n 12  sol.P     0" + stars + "\n");
 }
 
 TEST(Statistics, OptimisationRunStoresByColumnAndWritesNothing) {
