@@ -12,12 +12,12 @@ namespace {
 // Common-year month lengths; the day positions of the months are formed from them.
 constexpr int32_t MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// Last run day of each period; the periods follow the calendar and are clipped to the run, the
-// last one ending on run day NDAY.
-template <class EndOf>
-void period_ends(const Model& m, int32_t periods, EndOf end_of, int32_t* E) {
+// Last run day of each period: the day before day number first_after(p), clipped to the run; the
+// last period ends on run day NDAY.
+template <class FirstAfter>
+void period_ends(const Model& m, int32_t periods, FirstAfter first_after, int32_t* E) {
   const int32_t nday = m.d.JEND - m.d.JSTART + 1;
-  for (int32_t p = 1; p <= periods; ++p) E[p - 1] = std::min(end_of(p) - m.d.JSTART, nday);
+  for (int32_t p = 1; p <= periods; ++p) E[p - 1] = std::min(first_after(p) - m.d.JSTART, nday);
   if (periods > 0) E[periods - 1] = nday;
 }
 

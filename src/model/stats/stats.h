@@ -24,7 +24,7 @@ inline constexpr float kNoVariance = -9999.999f;  // an efficiency whose varianc
 inline constexpr float kNoRecession = -9999.99f;  // a recession or balance efficiency not formed
 inline constexpr float kNotFormed = -1.0f;        // a recession statistic RECESSION cannot form
 inline constexpr float kPresent = -1.0E-4f;       // an observation counts when greater than this
-inline constexpr float kMissing = -99.99f;        // warm-up days, months and years
+inline constexpr float kMissing = -99.99f;        // missing, or left out as warm-up
 inline constexpr float kMonthOutNoVariance = -99.999f;  // MONTHOUT's efficiency without variance
 
 // Totals per calendar month (CUMULATEMONTH) or calendar year (CUMULATEYEAR) of site ISITE.
