@@ -95,6 +95,25 @@ TEST(SubcatchmentFile, ALinkBelowTheCatchmentIsRefused) {
   EXPECT_EQ(run.m().d.NEXT(3), 0);
 }
 
+TEST(SubcatchmentFile, ALinkThatDoesNotDrainToALowerNumberIsRefused) {
+  // Link 2 draining into itself and link 2 draining into 3 would both make the routing loop.
+  for (const int32_t next : {2, 3}) {
+    InputCatchment c;
+    c.subs[1].next = next;
+    PassRun run(c);
+    run.read_part1();
+    EXPECT_FALSE(run.m().d.INPUTOK);
+    EXPECT_NE(run.output().find("INPUT ERROR:\n  Subcatchment 2 at line 5 of the subcatchment "
+                                "data file, ..\\catchments\\creek\\creek.sub,\n  drains into "
+                                "link " +
+                                std::to_string(next) +
+                                ", but every link must drain into a link with a lower number.\n"),
+              std::string::npos)
+        << run.output();
+    EXPECT_EQ(run.m().d.NEXT(2), 0);
+  }
+}
+
 // A model with hand-made arrays for the link lengths alone.
 struct BareModel {
   std::istringstream in;
@@ -296,31 +315,33 @@ TEST(LakeFile, AMissingFileIsReportedAndNotOpened) {
 
 TEST(LakeFile, NamesThatCannotBeFileNamesAndLinksOutsideTheCatchmentAreRefused) {
   struct Case {
-    LakeRecord lake;
+    int32_t link;
+    const char* name;
     std::string message;
   };
   const std::string unsafe =
       "its name becomes an output file name and may not hold \"/\", \"\\\", \"..\" or control "
       "characters.";
   const Case cases[] = {
-      {{2, 1, 1, 1, 1, 1, 1, 1, "'up/down'"},
+      {2, "'up/down'",
        "Lake 1 (\"up/down\") of the lake data file, ..\\archive\\/lakedata/creek.lak:\n  " +
            unsafe},
-      {{2, 1, 1, 1, 1, 1, 1, 1, "'back\\slash'"}, "(\"back\\slash\")"},
-      {{2, 1, 1, 1, 1, 1, 1, 1, "'..lake'"}, "(\"..lake\")"},
-      {{2, 1, 1, 1, 1, 1, 1, 1, "'bell\x07'"}, "(\"bell?\")"},
-      {{9, 1, 1, 1, 1, 1, 1, 1, "'Far'"},
+      {2, "'back\\slash'", "(\"back\\slash\")"},
+      {2, "'..lake'", "(\"..lake\")"},
+      {2, "'bell\x07'", "(\"bell?\")"},
+      {9, "'Far'",
        "INPUT ERROR:\n  Lake 1 (\"Far\") of the lake data file, ..\\archive\\/lakedata/creek.lak,\n"
        "  lies on link 9, but the catchment has 3 links.\n"},
   };
   for (const Case& c : cases) {
-    InputCatchment ic = with_lakes({c.lake});
+    LakeRecord lake{c.link, 1, 1, 1, 1, 1, 1, 1, c.name};
+    InputCatchment ic = with_lakes({lake});
     ic.par.lakes = {site_line(2, 0.0), kSectionEnd};
     PassRun run(ic);
     run.read_part1();
-    EXPECT_FALSE(run.m().d.INPUTOK) << c.lake.name;
+    EXPECT_FALSE(run.m().d.INPUTOK) << c.name;
     EXPECT_NE(run.output().find(c.message), std::string::npos) << run.output();
-    if (c.lake.link <= 3) {
+    if (c.link <= 3) {
       EXPECT_NE(run.output().find(unsafe), std::string::npos);
     }
   }

@@ -19,6 +19,7 @@
 //   EXPECT_TRUE(rig.m.d.INPUTOK) << rig.output();
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -41,12 +42,13 @@ namespace brimot::testing {
 // 1-4 hold the northing, the easting, the first and the last day number, record 4 + n the value
 // of day first + n - 1. `last` defaults to first + values.size() - 1; values may be fewer than
 // the period announces (a file cut short).
+inline constexpr float kSeriesSpecValues[] = {1.0f, 2.0f, 3.0f};
 struct SeriesSpec {
   int32_t north = 6100000;
   int32_t east = 400000;
   int32_t first = 32508;  // 1 January 1990
   std::optional<int32_t> last;
-  std::vector<float> values = {1.0f, 2.0f, 3.0f};
+  std::vector<float> values{std::begin(kSeriesSpecValues), std::end(kSeriesSpecValues)};
 };
 std::string series_bytes(const SeriesSpec& s);
 
