@@ -50,6 +50,19 @@ class BalanceRun {
       for (int32_t i = 1; i <= c.nof; ++i) {
         mm.ch.open(annual_channel(i), path("annual" + std::to_string(i)), io::OpenStatus::Replace);
       }
+      // The daily series files that the end of the run writes, as text.
+      mm.d.ASCIIOUT = true;
+      const struct {
+        int32_t base, step, sites;
+      } kinds[] = {{kUflow, 3, c.nof},       {mm.d.USALT, 3, c.nos},  {mm.d.USEDS, 2, c.nod},
+                   {mm.d.UPHOS, 2, c.nops},  {mm.d.UPHOT, 2, c.nopt}, {mm.d.UNITO, 2, c.nono},
+                   {mm.d.UNITH, 2, c.nonh}, {mm.d.UNITT, 2, c.nont}};
+      for (const auto& k : kinds) {
+        for (int32_t i = 1; i <= k.sites; ++i) {
+          const int32_t unit = k.base + k.step * i;
+          mm.ch.open(unit, path("daily" + std::to_string(unit)), io::OpenStatus::Replace);
+        }
+      }
     }
   }
 
