@@ -203,6 +203,8 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
     const double W = QP - Qev - E - G;
     const double Qi = Fp * W;
     if (!(Qi > 0.0)) {
+      // Evaporation beyond the water that entered was never there.
+      if (book && Qi < 0.0) book->stream_evap += Qi;
       evaporated(cur);
       return;
     }
