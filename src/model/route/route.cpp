@@ -17,16 +17,17 @@ namespace {
 // Water that the start sub-link would keep below this passes on whole (single 1.0E-5 widened).
 constexpr double kRemainder = 9.999999747378752E-6;
 
-// One dissolved load along the path: salt (0), soluble phosphorus, nitrate, ammonium.
+// One dissolved load along the path: salt (0), soluble phosphorus, nitrate, ammonium. Left
+// uninitialised until set: the start sub-link sets the amounts of every load that is on.
 struct Load {
-  bool on = false;
-  const Pulse* pulse = nullptr;
-  Array<double>* in = nullptr;     // carried over to tomorrow
-  Array<double>* out = nullptr;    // passed out today
-  Array<double>* lake = nullptr;   // lake store argument
-  Array<double>* avail = nullptr;  // available to the lake so far in the pass
-  double Sin = 0.0, Sk = 0.0, Sout = 0.0;
-  float fS = 1.0f, fSp = 1.0f;
+  bool on;
+  const Pulse* pulse;
+  Array<double>* in;     // carried over to tomorrow
+  Array<double>* out;    // passed out today
+  Array<double>* lake;   // lake store argument
+  Array<double>* avail;  // available to the lake so far in the pass
+  double Sin, Sk, Sout;
+  float fS, fSp;
 };
 
 }  // namespace
@@ -55,12 +56,21 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
 
   // Loads move only in the real pass: the trial pass measures water alone.
   Load ld[4];
-  if (!trial) {
-    ld[0] = {d.NOS > 0, &pulse.salt, &s.SQIN, &s.SQOUT, &lakes.SL, &s.OLDSQAVAIL};
-    ld[1] = {d.NPSITE > 0, &pulse.phos, &s.PSQIN, &s.PSQOUT, &lakes.PSL, &s.OLDPSQAVAIL};
-    ld[2] = {d.NNSITE > 0, &pulse.no3, &s.NO3QIN, &s.NO3QOUT, &lakes.NO3L, &s.OLDNO3QAVAIL};
-    ld[3] = {d.NNSITE > 0, &pulse.nh4, &s.NH4QIN, &s.NH4QOUT, &lakes.NH4L, &s.OLDNH4QAVAIL};
-  }
+  const auto set = [&](Load& x, bool on, const Pulse& p, Array<double>& in, Array<double>& out,
+                       Array<double>& lake, Array<double>& avail) {
+    x.on = on && !trial;
+    x.pulse = &p;
+    x.in = &in;
+    x.out = &out;
+    x.lake = &lake;
+    x.avail = &avail;
+    x.Sin = x.Sk = x.Sout = 0.0;
+    x.fS = x.fSp = 1.0f;
+  };
+  set(ld[0], d.NOS > 0, pulse.salt, s.SQIN, s.SQOUT, lakes.SL, s.OLDSQAVAIL);
+  set(ld[1], d.NPSITE > 0, pulse.phos, s.PSQIN, s.PSQOUT, lakes.PSL, s.OLDPSQAVAIL);
+  set(ld[2], d.NNSITE > 0, pulse.no3, s.NO3QIN, s.NO3QOUT, lakes.NO3L, s.OLDNO3QAVAIL);
+  set(ld[3], d.NNSITE > 0, pulse.nh4, s.NH4QIN, s.NH4QOUT, lakes.NH4L, s.OLDNH4QAVAIL);
   const auto unkept = [&](int i, double x) {
     if (book && i > 0) book->unkept[i - 1] += x;
   };
@@ -299,11 +309,15 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
     if (!(Qo > 0.0) || nx == 0) return;
     if (remainder && book) book->remainder += Qi - static_cast<double>(Fc) * W;
     cur = nx;
-    float Vn;
-    if (trial) {
-      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
-    } else {
-      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(static_cast<float>(s.QAVE(cur)) + 1.0f));
+    // Without growth with flow the velocity is Vel_0 (the logarithms are finite here).
+    float Vn = static_cast<float>(p.Vel_0);
+    if (p.dVel != 0.0) {
+      if (trial) {
+        Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
+      } else {
+        Vn =
+            static_cast<float>(p.Vel_0 + p.dVel * std::log(static_cast<float>(s.QAVE(cur)) + 1.0f));
+      }
     }
     T = T + d.SUBLKLEN(cur) / Vn;
   }
