@@ -12,12 +12,15 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "io/console.h"
 #include "model/alloc.h"
 #include "model/route/route.h"
 #include "model/state.h"
+#include "route/route_fixture.h"
 
 namespace {
 uint64_t g_allocs = 0;
@@ -39,13 +42,11 @@ using namespace brimot;
 constexpr int32_t kLinks = 1000;
 constexpr int32_t kLakes = 25;
 
-struct Lcg {
-  uint64_t s;
-  uint32_t next() {
-    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(s >> 33);
-  }
-  double unit() { return next() / 2147483648.0; }
+// Random numbers from the standard engine, the same in every build.
+struct Random {
+  std::mt19937 e{11};
+  uint32_t next() { return static_cast<uint32_t>(e()); }
+  double unit() { return e() / 4294967296.0; }
 };
 
 struct Large {
@@ -53,8 +54,9 @@ struct Large {
   std::ostringstream out;
   io::Console console{in, out};
   std::unique_ptr<Model> m = std::make_unique<Model>(console);
-  Lcg rng{11};
+  Random rng;
   int32_t nsublk = 0;
+  std::vector<float> acap;  // lossy channels on every seventh link
 
   Large() {
     DECLAR& d = m->d;
@@ -109,39 +111,12 @@ struct Large {
       t.NH4QGEN(i) = 0.002 * q;
       t.NH4QYES(i) = 0.002 * t.QYES(i);
       t.EP(i) = 4.0f;
+      acap.push_back(i % 7 == 0 ? 0.3f : 0.0f);
     }
-  }
-
-  void set_capacities() {
-    TRANS& t = m->t;
-    for (int32_t i = 1; i <= kLinks; ++i) t.ACAP(i) = i % 7 == 0 ? 0.3f : 0.0f;
-    t.AFILL.fill(0.0f);
   }
 
   void day() {
-    Model& mm = *m;
-    DECLAR& d = mm.d;
-    STOR& s = mm.s;
-    s.OLDLSTOR = s.LSTOR;  // same extent: copies without allocating
-    s.OLDSLSTOR = s.SLSTOR;
-    s.OLDPSLSTOR = s.PSLSTOR;
-    s.OLDNO3LSTOR = s.NO3LSTOR;
-    s.OLDNH4LSTOR = s.NH4LSTOR;
-    set_capacities();
-    d.PREPASS = true;
-    d.NOPRE = false;
-    ROUTEMIDN(mm, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-    ROUTEGEN(mm, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-    const float evfac =
-        static_cast<float>(static_cast<double>(0.001f) * mm.p.Omega / std::sqrt(mm.p.Vel_0));
-    for (int32_t l = 1; l <= d.NSUBLK; ++l) {
-      s.STREVAP(l) =
-          evfac * mm.t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) * std::sqrt(static_cast<float>(s.QAVE(l)));
-    }
-    d.PREPASS = false;
-    set_capacities();
-    ROUTEMIDN(mm, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR);
-    ROUTEGEN(mm, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR);
+    test::routing_day(*m, acap, [] {});
   }
 };
 

@@ -91,48 +91,12 @@ struct DayOptions {
   std::vector<float> acap = {0.0f, 0.0f, 0.0f};  // per link, set before each pass
 };
 
-// The driver's day around the passes: the trial pass on lake copies when dVel or Omega is not
-// 0, the stream evaporation from the mean flows, then the real pass. `after_trial` runs between.
 template <class AfterTrial>
 void run_day(Net& n, const DayOptions& o, RouteBook* book, AfterTrial after_trial) {
-  Model& m = n.m;
-  DECLAR& d = m.d;
-  STOR& s = m.s;
-  TRANS& t = m.t;
-  m.p.Vel_0 = 1.3;
-  m.p.dVel = o.dvel;
-  m.p.Omega = o.omega;
-  const auto set_acap = [&] {
-    for (int32_t i = 1; i <= d.NSUB; ++i) t.ACAP(i) = o.acap[i - 1];
-    t.AFILL.fill(0.0f);
-  };
-  const bool trial = o.dvel != 0.0 || o.omega != 0.0;
-  if (trial) {
-    s.OLDLSTOR = s.LSTOR;
-    s.OLDSLSTOR = s.SLSTOR;
-    s.OLDPSLSTOR = s.PSLSTOR;
-    s.OLDNO3LSTOR = s.NO3LSTOR;
-    s.OLDNH4LSTOR = s.NH4LSTOR;
-    set_acap();
-    d.PREPASS = true;
-    d.NOPRE = false;
-    ROUTEMIDN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-    ROUTEGEN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-  } else {
-    d.PREPASS = false;
-    d.NOPRE = true;
-  }
-  after_trial();
-  const float evfac =
-      static_cast<float>(static_cast<double>(0.001f) * m.p.Omega / std::sqrt(m.p.Vel_0));
-  for (int32_t l = 1; l <= d.NSUBLK; ++l) {
-    s.STREVAP(l) =
-        evfac * t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) * std::sqrt(static_cast<float>(s.QAVE(l)));
-  }
-  d.PREPASS = false;
-  set_acap();
-  ROUTEMIDN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
-  ROUTEGEN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
+  n.m.p.Vel_0 = 1.3;
+  n.m.p.dVel = o.dvel;
+  n.m.p.Omega = o.omega;
+  routing_day(n.m, o.acap, after_trial, book);
 }
 void run_day(Net& n, const DayOptions& o, RouteBook* book = nullptr) {
   run_day(n, o, book, [] {});

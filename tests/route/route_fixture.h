@@ -86,6 +86,47 @@ struct Net : ModelOnStrings {
   }
 };
 
+// The driver's day around the passes: the trial pass on lake copies when dVel or Omega is not
+// 0, the stream evaporation from the mean flows, then the real pass; the channel capacities
+// `acap` (per link) set before each pass. `after_trial` runs between the two.
+template <class AfterTrial>
+void routing_day(Model& m, const std::vector<float>& acap, AfterTrial after_trial,
+                 RouteBook* book = nullptr) {
+  DECLAR& d = m.d;
+  STOR& s = m.s;
+  TRANS& t = m.t;
+  const auto set_acap = [&] {
+    for (int32_t i = 1; i <= d.NSUB; ++i) t.ACAP(i) = acap[i - 1];
+    t.AFILL.fill(0.0f);
+  };
+  if (m.p.dVel != 0.0 || m.p.Omega != 0.0) {
+    s.OLDLSTOR = s.LSTOR;
+    s.OLDSLSTOR = s.SLSTOR;
+    s.OLDPSLSTOR = s.PSLSTOR;
+    s.OLDNO3LSTOR = s.NO3LSTOR;
+    s.OLDNH4LSTOR = s.NH4LSTOR;
+    set_acap();
+    d.PREPASS = true;
+    d.NOPRE = false;
+    ROUTEMIDN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
+    ROUTEGEN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
+  } else {
+    d.PREPASS = false;
+    d.NOPRE = true;
+  }
+  after_trial();
+  const float evfac =
+      static_cast<float>(static_cast<double>(0.001f) * m.p.Omega / std::sqrt(m.p.Vel_0));
+  for (int32_t l = 1; l <= d.NSUBLK; ++l) {
+    s.STREVAP(l) =
+        evfac * t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) * std::sqrt(static_cast<float>(s.QAVE(l)));
+  }
+  d.PREPASS = false;
+  set_acap();
+  ROUTEMIDN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
+  ROUTEGEN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
+}
+
 // Relative closeness of two amounts, scaled by `scale`.
 inline double rel(double a, double b, double scale) { return std::fabs(a - b) / scale; }
 
