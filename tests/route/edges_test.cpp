@@ -75,6 +75,30 @@ TEST(Lake, AReleaseWhileNoFrontPassesWaitsInTheSubLinkBelow) {
   EXPECT_DOUBLE_EQ(s.SQIN(1) + s.SQIN(2) + s.SLSTOR(1), 3.2);
 }
 
+TEST(TrialPass, VelocitiesFromHalfAQuarterAndThreeQuartersOfThePulse) {
+  // Two sub-links of 0.5; Vel_0 0.1 and dVel 1. A stored pulse of 2 starts at 0.1 + ln 2 and
+  // leaves its sub-link whole; below it moves at 0.1 + ln 2.5 and gets out in part.
+  Net n({{0}, {2}, {1.0f}, {}, false});
+  n.m.p.Vel_0 = 0.1;
+  n.m.p.dVel = 1.0;
+  PulseSet p;
+  p.water = {2.0};
+  n.route(p, 2, false, true);
+  const double v = 0.1 + std::log(2.0), below = 0.1 + std::log(2.5);
+  const double fc = v * (1.0 - 0.5 / below) / 0.5;
+  EXPECT_DOUBLE_EQ(n.m.s.QAVE(2), 1.0);
+  EXPECT_NEAR(n.m.s.QAVE(1), 1.0 + fc, 1e-6);
+  EXPECT_EQ(elements(n.m.s.QIN), (std::vector<double>{0, 0}));  // the trial pass keeps nothing
+
+  // Generated water starts at 0.1 + ln 1.5; at an even rate the part V / (2 L0) gets out.
+  Net g({{0}, {1}, {1.0f}, {}, false});
+  g.m.p.Vel_0 = 0.1;
+  g.m.p.dVel = 1.0;
+  p.water = {2.0, 1.0f, 0.0f};
+  g.route(p, 1, true, true);
+  EXPECT_NEAR(g.m.s.QAVE(1), 0.5 * 2.0 * (0.1 + std::log(1.5)) / 2.0, 1e-6);
+}
+
 TEST(Route, RemainderRuleLossIsBookedAndPhosphorusKeepsItsPart) {
   // Sub-link 2 (length 2) drains into sub-link 1 (length 0.5); velocity 1. The start sub-link
   // would keep half of a pulse of 4e-6, which is below the remainder, so it passes it all out,
