@@ -44,14 +44,16 @@ void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS,
   }
 }
 
-void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
-           const Array<int32_t>& NEXT, RouteBook* book) {
+namespace {
+
+// One pulse; the pass and the kind of water fixed at compile time.
+template <bool trial, bool gen>
+void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
+                 const Array<int32_t>& NEXT, RouteBook* book) {
   DECLAR& d = m.d;
   STOR& s = m.s;
   TRANS& t = m.t;
   const PARS& p = m.p;
-  const bool trial = d.PREPASS;
-  const bool gen = d.GENFLOW;
   const double QP = pulse.water.q;
 
   // Loads move only in the real pass: the trial pass measures water alone.
@@ -82,7 +84,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
   // Water q with the loads' Sout stays in sub-link l until tomorrow, less half a day's share of
   // its stream evaporation; without water left, its salt lies dry and the other loads are lost.
   const auto keep = [&](int32_t l, double q) {
-    if (trial) {
+    if constexpr (trial) {
       s.QAVE(l) = s.QAVE(l) + 0.5 * q;
       return;
     }
@@ -132,7 +134,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
   double G = 0.0;  // water taken from the pulse by channels and lakes, per unit of fraction
   double Qo = 0.0;
   float V;
-  if (!trial) {
+  if constexpr (!trial) {
     V = static_cast<float>(p.Vel_0 + p.dVel * std::log(s.QAVE(LSTART) + 1.0));
   } else {
     V = static_cast<float>(p.Vel_0 + p.dVel * std::log((gen ? 0.25 : 0.5) * QP + 1.0));
@@ -150,14 +152,14 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       return;
     }
     float m1 = 0.0f, m2 = 0.0f;
-    if (gen) {
+    if constexpr (gen) {
       const float Xm = V * (1.0f - T) - Dr * 0.5f;
       const float m0 = Dr / L0 / V;
       m1 = m0 * Xm;
       m2 = (m0 * 0.5f / V) * (Xm * Xm + Dr * Dr / 12.0f);
     }
     if (cur != LSTART) Fp = Fc;
-    if (gen) {
+    if constexpr (gen) {
       Fc = m1 * pulse.water.a + m2 * pulse.water.b;
       if (Fc < 0.0f) Fc = 0.0f;
     } else {
@@ -177,7 +179,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
         x.Sin = x.Sout;
         x.fSp = x.fS;
       }
-      if (!gen) {
+      if constexpr (!gen) {
         x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
       } else {
         x.fS = m1 * x.pulse->a + m2 * x.pulse->b;
@@ -189,7 +191,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       evaporated(cur);
       return;
     }
-    if (!trial) {
+    if constexpr (!trial) {
       if (cur == LSTART) {
         Qev = 0.0f;
         const float sv = s.STREVAP(LSTART);
@@ -234,7 +236,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       const double absorbed = std::min(Qk, static_cast<double>(t.ACAP(link)));
       Qo = Qk - absorbed;
       t.ACAP(link) = static_cast<float>(t.ACAP(link) - absorbed);
-      if (!trial) {
+      if constexpr (!trial) {
         const double exact = t.AFILL(link) + absorbed;
         t.AFILL(link) = static_cast<float>(exact);
         if (book) book->water_rounding += static_cast<double>(t.AFILL(link)) - exact;
@@ -287,7 +289,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
         a = St;
       }
     }
-    if (!trial) {
+    if constexpr (!trial) {
       s.QOUT(cur) = s.QOUT(cur) + Qo;
       s.QIN(cur) = s.QIN(cur) + (Qi - Qk);
       for (Load& x : ld) {
@@ -312,7 +314,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
     // Without growth with flow the velocity is Vel_0 (the logarithms are finite here).
     float Vn = static_cast<float>(p.Vel_0);
     if (p.dVel != 0.0) {
-      if (trial) {
+      if constexpr (trial) {
         Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
       } else {
         Vn =
@@ -320,6 +322,23 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       }
     }
     T = T + d.SUBLKLEN(cur) / Vn;
+  }
+}
+
+}  // namespace
+
+void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
+           const Array<int32_t>& NEXT, RouteBook* book) {
+  if (m.d.PREPASS) {
+    if (m.d.GENFLOW) {
+      route_pulse<true, true>(m, pulse, lakes, LSTART, NEXT, book);
+    } else {
+      route_pulse<true, false>(m, pulse, lakes, LSTART, NEXT, book);
+    }
+  } else if (m.d.GENFLOW) {
+    route_pulse<false, true>(m, pulse, lakes, LSTART, NEXT, book);
+  } else {
+    route_pulse<false, false>(m, pulse, lakes, LSTART, NEXT, book);
   }
 }
 
