@@ -58,10 +58,10 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
 
   // Loads move only in the real pass: the trial pass measures water alone.
   Load ld[4];
-  const auto set = [&](Load& x, bool on, const Pulse& p, Array<double>& in, Array<double>& out,
+  const auto set = [&](Load& x, bool on, const Pulse& amount, Array<double>& in, Array<double>& out,
                        Array<double>& lake, Array<double>& avail) {
     x.on = on && !trial;
-    x.pulse = &p;
+    x.pulse = &amount;
     x.in = &in;
     x.out = &out;
     x.lake = &lake;
