@@ -115,6 +115,21 @@ TEST_F(UplandDay, EveryCaseClosesItsLedgerAndKeepsTheStoreBounds) {
          EXPECT_TRUE(w.marks & kGuardWaterTableBottom);
          EXPECT_NEAR(s1.DWT, s0.DWTMAXV, 1e-6);
        }},
+      {"groundwater repaired: its outflows scaled to what it holds",
+       [](Sub& s, PARS& p) {
+         p.Ks_F = 0;  // no recharge: B only loses, and F is so full that the table falls fast
+         p.Beta_mcr = 0;
+         s.ALPHAGW = 0;
+         s.B = 5;  // far below what the water table stands for
+         s.DWT = 100;
+         s.F = 0.99999 * s.fcap();
+       },
+       [](const Sub&, const Sub& s1, const WaterDay& w, const Model&) {
+         EXPECT_TRUE(w.marks & kMarkB);
+         EXPECT_EQ(w.marks & (kGuardFactor | kGuardNegativeStore), 0u);
+         EXPECT_NEAR(s1.B, 0.0, 1e-6);
+         EXPECT_GT(w.EB, 0.0f);
+       }},
       {"groundwater above its cap",
        [](Sub& s, PARS& p) {
          p.Delta_b = 1;  // A feeds F fast enough for F to recharge B
