@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 
+#include "balance/sub.h"
 #include "core/model_counts.h"
 #include "model/alloc.h"
 #include "model/balance/balance.h"
@@ -45,9 +46,7 @@ struct Upland : ModelOnStrings {
     m.t.PREC(kIsc) = 12.0f;
     m.t.EP(kIsc) = 4.0f;
     PARS& p = m.p;
-    p.Beta_d = 0.8, p.Ks_A = 15.0, p.Ks_F = 2.0, p.Beta_mcr = 0.3, p.Alpha_g = 0.9;
-    p.Beta_g = 0.4, p.Gamma_a = 0.6, p.Delta_d = 0.02, p.dGamma_b = 0.3, p.Delta_b = 0.001;
-    p.dGamma_f = 0.4, p.Delta_f = 0.005, p.df_s = 5.0;
+    testing::plausible_parameters(p);
     p.c_p = 0.002, p.B_ref = 4000.0, p.bkr = 0.05, p.bkb = 0.02;
     p.cpp = 0.0001, p.kup = 0.002, p.krp = 0.01, p.ktp = 0.05;
     p.cpno3 = 0.0005, p.cpnh4 = 0.0002, p.kmn = 0.02, p.kvn = 0.01, p.knn = 0.05, p.kdn = 0.02;
@@ -134,7 +133,8 @@ struct DayDraw {
     const double bcap = dwtmax * porob;
     s.B(i) = u(0.0, bcap - 50.0 * porob);
     s.DWT(i) = dwtmax - s.B(i) / porob;
-    s.F(i) = u(0.0, std::max(bcap - s.B(i) - 50.0 * porob, 0.0));
+    s.F(i) = u(0.0, 1.2 * std::max(bcap - s.B(i) - 50.0 * porob, 0.0));
+    if (chance(0.1)) s.DWT(i) = u(-200.0, dwtmax + 200.0);  // now and then outside its zone
     s.A(i) = u(0.0, d.AMAXV(i));
     s.D(i) = u(0.0, d.DMAXV(i));
     s.SA(i) = u(0.0, 5.0) * s.A(i), s.SB(i) = u(0.0, 5.0) * s.B(i);
