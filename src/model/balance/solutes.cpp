@@ -4,7 +4,6 @@
 #include "model/balance/solutes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace brimot {
 
@@ -35,7 +34,7 @@ double moisture_factor(const BalanceArgs& a, const SoluteDay& w) {
 struct SaltFluxes {
   float RELD, QA, R2, QB, R1;  // with the water flux of the same name
   double MOVE;                 // with the water-table change, F to B (negative: B to F)
-  bool operator==(const SaltFluxes& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+  bool operator==(const SaltFluxes&) const = default;
 };
 
 // Repairs a store whose outflows are `flux` and, when it leaves this store, the salt moved with
