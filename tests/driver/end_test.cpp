@@ -79,6 +79,9 @@ class RunShape {
     d.JSTART = jstart_;
     d.JEND = jend_;
     d.IYSTART = start.y;
+    d.IYEND = end.y;
+    d.NYEARS = end.y - start.y + 1;
+    d.NMONTHS = (end.y - start.y) * 12 + end.m - start.m + 1;
     d.IMDAY = 100;
     for (int32_t k = 1; k <= 2; ++k) {
       d.AREA(k) = 2.0;
@@ -253,12 +256,15 @@ TEST(EndRun, ASimulationRunEndsWithWarningsTimeBellAndClosingLine) {
   const auto heading = std::find(lines.begin(), lines.end(), "DAILY PREDICTION STATISTICS:");
   ASSERT_NE(heading, lines.end());
   Lines tail(heading, lines.end());
-  ASSERT_EQ(tail.size(), 18u);
-  EXPECT_TRUE(std::regex_match(tail[9], std::regex("    user time:[ 0-9]{6}\\.[0-9] s")));
-  EXPECT_TRUE(std::regex_match(tail[10], std::regex("    system time:[ 0-9]{4}\\.[0-9] s")));
-  tail[9] = "user";
-  tail[10] = "system";
-  EXPECT_EQ(tail, (Lines{"DAILY PREDICTION STATISTICS:", "", kColumns, "", "",
+  ASSERT_EQ(tail.size(), 19u);
+  // The outlet's statistics: predicted equals observed on each of the six days.
+  EXPECT_TRUE(std::regex_match(tail[3], std::regex("  1  water     6 .*"))) << tail[3];
+  EXPECT_TRUE(std::regex_match(tail[10], std::regex("    user time:[ 0-9]{6}\\.[0-9] s")));
+  EXPECT_TRUE(std::regex_match(tail[11], std::regex("    system time:[ 0-9]{4}\\.[0-9] s")));
+  tail[3] = "site";
+  tail[10] = "user";
+  tail[11] = "system";
+  EXPECT_EQ(tail, (Lines{"DAILY PREDICTION STATISTICS:", "", kColumns, "site", "", "",
                          "  THERE WERE NO DAYS WITHOUT ANY RAINFALL OBSERVATIONS", "", "",
                          "  Elapsed time...", "user", "system", "", "", " \a", "", "",
                          "Programme terminated normally after successful execution.", ""}));
@@ -284,20 +290,26 @@ class EndSequence : public BalanceRun {
     mm.d.IYEAR = 2003;
     mm.d.IDAY = mm.d.NDAY;
     DECLAR& d = mm.d;
+    d.IYSTART = d.IYEND = 2003;
+    d.JSTART = day_number({2003, 1, 1});
+    d.JEND = d.JSTART + d.NDAY - 1;
+    d.NMONTHS = d.NYEARS = 1;
     for (Array<int32_t>* sites :
          {&d.OFSUB, &d.OSSUB, &d.ODSUB, &d.OPSSUB, &d.OPTSUB, &d.ONOSUB, &d.ONHSUB, &d.ONTSUB}) {
       sites->fill(1);
     }
   }
-  // The console lines between the run summary and the rainfall warnings.
+  // The headings and separators among the console lines between the run summary and the
+  // rainfall warnings (the site lines left out).
   Lines statistics_lines() const {
+    static const std::regex site_line(" *[0-9]+ .*");
     const Lines all = lines();
     Lines out;
     bool in = false;
     for (const std::string& l : all) {
       if (l.find("THERE WERE") != std::string::npos || l == "  Elapsed time...") break;
       if (l.rfind("DAILY PREDICTION", 0) == 0 || l == "===") in = true;
-      if (in && !l.empty()) out.push_back(l);
+      if (in && !l.empty() && !std::regex_match(l, site_line)) out.push_back(l);
     }
     return out;
   }
