@@ -142,6 +142,26 @@ TEST(FindData, RunSettingsThatCannotBeRead) {
   EXPECT_EQ(run.m().d.NWARM, 12);
 }
 
+TEST(FindData, FitExponentOfZeroOrBelowIsRefused) {
+  for (const char* fit : {"0.0 30", "-0.5 30", "1.0E-3 30"}) {
+    SCOPED_TRACE(fit);
+    InputCatchment c = full_catchment();
+    c.par.fit = fit;
+    PassRun run(c);
+    read_all_inputs(run.m());
+    const std::string text = c.par.text();
+    const std::string message = "INPUT ERROR:\n  The exponent of the fit statistics on line " +
+                                std::to_string(line_of(text, fit)) +
+                                " of the parameter file, ..\\catchments\\creek\\brimot.par,\n"
+                                "  must be above 0.\n";
+    const bool positive = fit[0] == '1';
+    EXPECT_EQ(run.output().find(message) != std::string::npos, !positive) << run.output();
+    if (!positive) {
+      EXPECT_FALSE(run.m().d.INPUTOK);
+    }
+  }
+}
+
 // A file that ends right after its end-date line passes the run settings; the parameter block
 // then reports the end of the file.
 TEST(FindData, FileEndingAfterItsEndDate) {

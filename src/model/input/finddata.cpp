@@ -66,6 +66,12 @@ bool read_run_settings(Model& m, Switches& sw) {
            "the exponent of the fit statistics and the warm-up days")) {
     d.FITEXP = exponent;
     d.NWARM = warm;
+    // The statistics raise flows to this power; 0 or below has no meaning there (and 0 to a
+    // negative power is infinite).
+    if (!(exponent > 0.0f)) {
+      input_error(m, {"The exponent of the fit statistics on " + par_line(m) + ",",
+                      "must be above 0."});
+    }
   }
   r.ok(m.ch.try_read_list(kParUnit, {}), "the start date");
   r.ok(m.ch.try_read_list(kParUnit, {}), "the end date");
