@@ -62,4 +62,13 @@ void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year) {
   day = doy - NM[m - 2] - (m >= 3 ? leap : 0);
 }
 
+bool is_calendar_date(int32_t day, int32_t month, int32_t year) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  // A day past the end of its month is the first of the next month, or later, to DATE2JUL.
+  int32_t jday = 0, next_month = 0;
+  DATE2JUL(day, month, year, jday);
+  DATE2JUL(1, month + 1, year, next_month);
+  return jday < next_month;
+}
+
 }  // namespace brimot

@@ -10,4 +10,8 @@ namespace brimot {
 void DATE2JUL(int32_t day, int32_t month, int32_t year, int32_t& jday);
 void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year);
 
+// A date of the calendar with a year of 1 to 9999 (what the I4 fields of the reports show):
+// no day 0, no 31 April, no 29 February outside leap years, no month 0 or 13.
+bool is_calendar_date(int32_t day, int32_t month, int32_t year);
+
 }  // namespace brimot

@@ -126,6 +126,57 @@ TEST(QuillapErrors, BadInputEndsTheRunAndTouchesNoOutput) {
   }
 }
 
+// A start or end date of "rainfile.par" that is no calendar date: refused with the line named,
+// before any output is touched (a year 0 would otherwise make a period of some 730,000 days).
+TEST(QuillapErrors, DatesThatAreNoCalendarDateAreRefused) {
+  const std::string par = "..\\catchments\\creek\\rainfile.par";
+  auto start = [&](const std::string& date, const std::string& why) {
+    return "  Starting date (" + date + ") on line 4 of " + par + " " + why + ".\n";
+  };
+  auto end = [&](const std::string& date, const std::string& why) {
+    return "  Ending date (" + date + ") on line 5 of " + par + " " + why + ".\n";
+  };
+  struct DateCase {
+    const char* what;
+    std::string line4, line5, details;
+  };
+  const DateCase cases[] = {
+      {"day 0", "00/01/2000", "03/01/2000", start("00-01-2000", "has no day 0 in its month")},
+      {"negative day", "-1/01/2000", "03/01/2000",
+       start("**-01-2000", "has no day -1 in its month")},
+      {"31 April", "01/01/2000", "31/04/2000", end("31-04-2000", "has no day 31 in its month")},
+      {"29 February of a common year", "01/01/2000", "29/02/2001",
+       end("29-02-2001", "has no day 29 in its month")},
+      {"29 February 1900", "29/02/1900", "03/01/2000",
+       start("29-02-1900", "has no day 29 in its month")},
+      {"day 32", "32/01/2000", "03/02/2000", start("32-01-2000", "has no day 32 in its month")},
+      {"month 0", "01/00/2000", "03/01/2000", start("01-00-2000", "has no month 0")},
+      {"month 13", "01/01/2000", "01/13/2000", end("01-13-2000", "has no month 13")},
+      {"year 0", "01/01/0000", "03/01/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999")},
+      {"negative year", "01/01/2000", "01/01/  -5",
+       end("01-01-  -5", "has the year -5, outside 1 to 9999")},
+      {"blank year", "01/01/    ", "03/01/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999")},
+      {"blank start line", "", "03/01/2000", start("00-00-   0", "has no month 0")},
+      {"both dates", "01/01/0000", "31/06/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999") +
+           end("31-06-2000", "has no day 31 in its month")},
+  };
+  for (const DateCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    Catchment c;
+    write_valid(c);
+    c.rainfile("     1\n     0\nsub.dat\n" + k.line4 + "\n" + k.line5 + "\nG1\nG2\nr\nR1\n");
+    const auto before = c.snapshot();
+    const RunResult r = run_tool(c);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.console.find("\nINPUT ERROR:\n" + k.details + kClosing), std::string::npos)
+        << r.console;
+    EXPECT_EQ(c.snapshot(), before);
+  }
+}
+
 // The same catchment runs once the fault is mended, and then replaces all five outputs.
 TEST(QuillapErrors, ValidCatchmentReplacesTheOutputs) {
   Catchment c;

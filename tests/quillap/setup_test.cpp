@@ -95,7 +95,7 @@ TEST(QuillapSetup, GaugeList) {
 
 TEST(QuillapSetup, RainfileHeadLines) {
   Catchment c("abcdefghijklmnop");  // the first 16 characters of the argument below
-  c.rainfile("     2\n    56\nsubcatchments_of_the_creek\n31/04/2001\n 2.05.2001\nG\n");
+  c.rainfile("     2\n    56\nsubcatchments_of_the_creek\n30/04/2001\n 2.05.2001\nG\n");
   c.subfile(kSub, "subcatchments_of");
   Steps st(c, {"quillap", "abcdefghijklmnopqrstuvwxyz"});
   st.through_rainfile();
@@ -104,10 +104,10 @@ TEST(QuillapSetup, RainfileHeadLines) {
   EXPECT_EQ(st.b.SUBFILENAME.full(), "subcatchments_of");
   EXPECT_EQ(st.b.NPERDIR, 2);
   EXPECT_EQ(st.b.NZONE, 56);
-  // 31 April counts on to 1 May; any separator serves. Python: date(2001,5,1) - date(1900,12,31)
-  EXPECT_EQ(st.b.JSTART, 36646);
+  // Any separator serves. Python: date(2001,4,30) - date(1900,12,31), date(2001,5,2) - ...
+  EXPECT_EQ(st.b.JSTART, 36645);
   EXPECT_EQ(st.b.JEND, 36647);
-  EXPECT_EQ(st.b.NDAY, 2);
+  EXPECT_EQ(st.b.NDAY, 3);
   EXPECT_EQ(st.out.str(),
             " quillap..\\catchments\\abcdefghijklmnop\\ \n"
             "Mean annual rainfall parameter" +
