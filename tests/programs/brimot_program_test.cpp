@@ -277,12 +277,16 @@ TEST_F(BrimotProgram, MissingDirectoryThenClosedInput) {
                             "Programme terminated unsuccessfully.  No output."}));
 }
 
+// A cancel exits 0, also when the console input ends during the pause after it.
 TEST_F(BrimotProgram, EndedByTheUser) {
-  const Result r = run_brimot(root(), "", "\n\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.lines,
-            (Lines{"", "", banner(false), "", "", "Print name of catchment (<return> to exit):  ",
-                   "Programme terminated by user.  No output.", "", ""}));
+  for (const std::string typed : {"\n\n", "\n"}) {
+    SCOPED_TRACE(typed.size());
+    const Result r = run_brimot(root(), "", typed);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines,
+              (Lines{"", "", banner(false), "", "", "Print name of catchment (<return> to exit):  ",
+                     "Programme terminated by user.  No output.", "", ""}));
+  }
 }
 
 TEST_F(BrimotProgram, FatalDataError) {

@@ -190,7 +190,7 @@ void dialogue(Model& m) {
         m.ch.read(kConsoleIn, "(A)", {d.CATCHMENTNAME});
         if (name_missing(d.CATCHMENTNAME)) {
           m.ch.write(kConsole, "(/,'Programme terminated by user.  No output.',/,/)", {});
-          m.ch.console().pause();
+          m.ch.console().pause_after_cancel();
           throw io::ProgramEnd{0};
         }
       }
