@@ -1,5 +1,7 @@
 #include "model/calendar.h"
 
+#include <cstdio>
+
 namespace brimot {
 
 namespace {
@@ -69,6 +71,14 @@ bool is_calendar_date(int32_t day, int32_t month, int32_t year) {
   DATE2JUL(day, month, year, jday);
   DATE2JUL(1, month + 1, year, next_month);
   return jday < next_month;
+}
+
+std::string day_text(int32_t jday) {
+  int32_t day = 0, month = 0, year = 0;
+  JUL2DATE(jday, day, month, year);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", day, month, year);
+  return buf;
 }
 
 }  // namespace brimot

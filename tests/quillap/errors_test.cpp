@@ -107,6 +107,39 @@ const Case kCases[] = {
      "\nINPUT ERROR:\n  Gauge creek on line 10 of ..\\catchments\\creek\\rainfile.par has the name "
      "of the catchment: its series ..\\archive\\raindata\\creek.bin would be replaced by the "
      "subcatchment rainfall file.\n"},
+    // Python: date(2000,1,1) + timedelta(days=1, 2) give 02-01-2000 and 03-01-2000.
+    {"gauge series cut short",
+     [](const Catchment& c) {
+       c.gauge("G2", 300, 300, kJan1, kJan1 + 2, {4, 5});
+     },
+     "\nINPUT ERROR:\n  The rain-gauge series ..\\archive\\raindata\\G2.bin is cut short:\n"
+     "  its header gives the period 01-01-2000 to 03-01-2000, but the file holds days up to "
+     "02-01-2000 only.\n" +
+         kClosing},
+    {"gauge series holding no value",
+     [](const Catchment& c) { c.gauge("G1", 0, 0, kJan1, kJan1 + 2, {}); },
+     "\nINPUT ERROR:\n  The rain-gauge series ..\\archive\\raindata\\G1.bin is cut short:\n"
+     "  its header gives the period 01-01-2000 to 03-01-2000, but the file holds no day of it.\n" +
+         kClosing},
+    {"reserve gauge series cut short",
+     [](const Catchment& c) {
+       c.gauge("R1", 150, 150, kJan1 - 10, kJan1 + 2, {7, 8, 9});
+     },
+     "  its header gives the period 22-12-1999 to 03-01-2000, but the file holds days up to "
+     "24-12-1999 only.\n" +
+         kClosing},
+    {"cut short a gauge whose period misses the run",
+     [](const Catchment& c) { c.gauge("G2", 300, 300, kJan1 + 100, kJan1 + 102, {4}); },
+     "  its header gives the period 10-04-2000 to 12-04-2000, but the file holds days up to "
+     "10-04-2000 only.\n" +
+         kClosing},
+    {"gauge series with a cut-off last record",
+     [](const Catchment& c) {
+       std::string b = series_bytes(300, 300, kJan1, kJan1 + 2, {4, 5, 6});
+       b.resize(b.size() - 1);
+       write_file(c.raindata() / "G2.bin", b);
+     },
+     "but the file holds days up to 02-01-2000 only.\n" + kClosing},
     {"missing output directory", [](const Catchment& c) { fs::remove_all(c.climdata()); },
      "I/O error on channel 20, file ..\\archive\\climdata\\creekpc.rai: cannot open the file"},
 };
