@@ -1,6 +1,6 @@
-// Length checks of the direct-access inputs that the run reads by record number: a file that
-// holds fewer records than its header announces is refused at set-up, not on the day of the
-// run that would ask for a missing record.
+// The length check of the series files that the run reads by record number: a file that holds
+// fewer records than its header announces is refused at set-up, not on the day of the run that
+// would ask for a missing record.
 #include <cstdint>
 #include <string>
 #include <string_view>
