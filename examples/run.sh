@@ -50,8 +50,10 @@ if [ -n "${BRIMOT_BIN:-}" ]; then
 else
   bin="$src/build"
   if [ ! -f "$bin/CMakeCache.txt" ]; then
+    # The configuration of scripts/test.sh, so that the two commands share one build.
     echo "== configuring $bin"
-    cmake -S "$src" -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$src" -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMOT_WERROR=ON \
+      >/dev/null
   fi
   echo "== building the programs in $bin"
   cmake --build "$bin" --target brimot_exe dorvix_exe quillap_exe gelmor_exe

@@ -48,6 +48,12 @@ void Console::pause() {
   next(r);
 }
 
+void Console::pause_after_cancel() {
+  await_input();
+  std::getline(in_, line_);
+  line_open_ = false;
+}
+
 void Console::fail(std::string_view report) {
   if (line_open_) out_.put('\n');
   if (!report.empty()) {

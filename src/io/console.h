@@ -1,7 +1,8 @@
 #pragma once
 // The console: text out, lines in, the bell and a pause. End of input at any prompt or pause
-// writes "Programme terminated unsuccessfully.  No output." and ends the program (ProgramEnd
-// with a non-zero status), so that nothing loops or hangs on a closed input.
+// (the pause after a cancel excepted) writes "Programme terminated unsuccessfully.  No output."
+// and ends the program (ProgramEnd with a non-zero status), so that nothing loops or hangs on a
+// closed input.
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -21,6 +22,9 @@ class Console : public RecordSource {
   std::string read_line();
   void bell();
   void pause();  // waits for Enter
+  // The pause after a cancel by the user: the program ends either way, so the end of the input
+  // ends the wait and nothing else (no closing line, no failure).
+  void pause_after_cancel();
   void flush();
 
   // Writes `report` (may be empty) on a line of its own, then the closing line

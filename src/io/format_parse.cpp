@@ -1,7 +1,9 @@
 #include "io/format_parse.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unordered_map>
 
 namespace brimot::io::fmt {
@@ -10,6 +12,14 @@ namespace {
 
 constexpr int32_t kMaxNumber = 1000000;  // widths, counts and repeats above this are refused
 constexpr int32_t kMaxDecimals = 400;    // keeps every number's digits in a fixed buffer
+// One pass through a format (groups expanded) may write or read at most this many columns and
+// records: repeat counts that nest would otherwise multiply into work without end.
+constexpr int64_t kMaxExpansion = 10000000;
+
+// a x b, held at kMaxExpansion + 1 once past the bound.
+int64_t capped_product(int64_t a, int64_t b) {
+  return b > 0 && a > (kMaxExpansion + 1) / b ? kMaxExpansion + 1 : a * b;
+}
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -242,7 +252,47 @@ class Parser {
     return true;
   }
 
+  // Columns and records of one pass through the format, every group expanded: a field counts
+  // its width (1 when the value sets it), a literal its length, a skip its columns and each
+  // other item 1.
+  int64_t expansion() const {
+    std::vector<int64_t> outer;
+    int64_t times = 1, total = 0;
+    for (const Item& it : f_.items) {
+      int64_t size = 1;
+      switch (it.op) {
+        case Op::Open:
+          outer.push_back(times);
+          times = capped_product(times, it.rep);
+          continue;
+        case Op::Close:
+          times = outer.back();
+          outer.pop_back();
+          continue;
+        case Op::X:
+          size = it.n;
+          break;
+        case Op::Lit:
+          size = std::max<int64_t>(it.len, 1);
+          break;
+        case Op::Slash:
+          size = it.rep;
+          break;
+        default:
+          if (is_data(it.op)) size = capped_product(it.rep, std::max<int64_t>(it.w, 1));
+          break;
+      }
+      total = std::min(total + capped_product(times, size), kMaxExpansion + 1);
+    }
+    return total;
+  }
+
   void finish() {
+    if (expansion() > kMaxExpansion) {
+      error("repeat counts that expand to more than " + std::to_string(kMaxExpansion) +
+            " columns and records");
+      return;
+    }
     const auto& v = f_.items;
     for (std::size_t i = static_cast<std::size_t>(f_.revert); i < v.size(); ++i) {
       if (is_data(v[i].op)) f_.revert_has_data = true;

@@ -63,6 +63,15 @@ int64_t announced_values(const SeriesHeader& h) {
   return n > 0 ? n : 0;
 }
 
+int64_t last_day_held(const SeriesHeader& h, int64_t records) {
+  return int64_t{h.first} + (records - kSeriesHeaderRecords) - 1;
+}
+
+bool holds_announced_values(const SeriesHeader& h, int64_t records) {
+  if (records < kSeriesHeaderRecords) return false;
+  return is_without_data(h, records) || records - kSeriesHeaderRecords >= announced_values(h);
+}
+
 IoStat read_series_header(std::string_view path, SeriesHeader& h, std::string* why) {
   RecordFile f;
   int64_t bytes = 0;
@@ -83,7 +92,7 @@ IoStat read_series(std::string_view path, Series& s, std::string* why) {
 
   const int64_t want = announced_values(s.h);
   const int64_t held = records - kSeriesHeaderRecords;
-  if (s.h.first == s.h.last && held == 0) return IoStat::Ok;  // the file without data
+  if (is_without_data(s.h, records)) return IoStat::Ok;
   const int64_t n = std::min(want, held);
   s.values.resize(static_cast<std::size_t>(n));
   for (int64_t i = 0; i < n; ++i) {

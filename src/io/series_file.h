@@ -35,6 +35,20 @@ struct Series {
 // does not hold (read_series accepts that file with no value).
 int64_t announced_values(const SeriesHeader& h);
 
+// The day number of the last value that a series file of `records` whole records holds:
+// first + records - 5, before the first day when it holds no value.
+int64_t last_day_held(const SeriesHeader& h, int64_t records);
+
+// Whether a series file of `records` whole records holds every value its header announces. The
+// converter's file without data (records 3 and 4 equal, no value record) holds what it
+// announces: nothing.
+bool holds_announced_values(const SeriesHeader& h, int64_t records);
+
+// Whether the file is the converter's file without data.
+inline bool is_without_data(const SeriesHeader& h, int64_t records) {
+  return h.first == h.last && records == kSeriesHeaderRecords;
+}
+
 // Reads the whole file. Paths as the system writes them (backslashes allowed).
 // Ok: header and every announced value read. A file whose records 3 and 4 are equal and that
 // ends after record 4 is Ok with no value (the converter's file without data).

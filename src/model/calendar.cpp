@@ -1,5 +1,7 @@
 #include "model/calendar.h"
 
+#include <cstdio>
+
 namespace brimot {
 
 namespace {
@@ -60,6 +62,23 @@ void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year) {
   while (m < 12 && NM[m - 1] + leap < doy) ++m;
   month = m;
   day = doy - NM[m - 2] - (m >= 3 ? leap : 0);
+}
+
+bool is_calendar_date(int32_t day, int32_t month, int32_t year) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  // A day past the end of its month is the first of the next month, or later, to DATE2JUL.
+  int32_t jday = 0, next_month = 0;
+  DATE2JUL(day, month, year, jday);
+  DATE2JUL(1, month + 1, year, next_month);
+  return jday < next_month;
+}
+
+std::string day_text(int32_t jday) {
+  int32_t day = 0, month = 0, year = 0;
+  JUL2DATE(jday, day, month, year);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", day, month, year);
+  return buf;
 }
 
 }  // namespace brimot

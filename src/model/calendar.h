@@ -1,6 +1,7 @@
 #pragma once
 // Day numbers: whole days of the proleptic Gregorian calendar, 31 December 1900 = day 0.
 #include <cstdint>
+#include <string>
 
 namespace brimot {
 
@@ -9,5 +10,12 @@ namespace brimot {
 // month 0 December 1999).
 void DATE2JUL(int32_t day, int32_t month, int32_t year, int32_t& jday);
 void JUL2DATE(int32_t jday, int32_t& day, int32_t& month, int32_t& year);
+
+// A date of the calendar with a year of 1 to 9999 (what the I4 fields of the reports show):
+// no day 0, no 31 April, no 29 February outside leap years, no month 0 or 13.
+bool is_calendar_date(int32_t day, int32_t month, int32_t year);
+
+// The date of a day number as messages show it: "05-03-2011".
+std::string day_text(int32_t jday);
 
 }  // namespace brimot

@@ -154,5 +154,22 @@ TEST(DayNumbers, FarDaysGetTheirCalendarDate) {
   }
 }
 
+// Calendar dates against std::chrono: every day 0 to 32 of every month 0 to 13 of years around
+// the century rules and the ends of the range 1 to 9999.
+TEST(CalendarDates, AgreeWithChrono) {
+  const int32_t years[] = {-1,   0,    1,    4,    100,  1900, 1901, 1999,
+                           2000, 2001, 2023, 2024, 2100, 2400, 9999, 10000};
+  for (const int32_t y : years) {
+    for (int32_t m = 0; m <= 13; ++m) {
+      for (int32_t d = 0; d <= 32; ++d) {
+        const chr::year_month_day ymd{chr::year{y}, chr::month{static_cast<unsigned>(m)},
+                                      chr::day{static_cast<unsigned>(d)}};
+        const bool want = ymd.ok() && y >= 1 && y <= 9999;
+        EXPECT_EQ(is_calendar_date(d, m, y), want) << d << "-" << m << "-" << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brimot

@@ -471,7 +471,7 @@ TEST(Dorvix, BadEntriesAreReportedAndTheOthersConverted) {
       "1 2 S612014.csv\n"
       "6120000 400000 s612014g.csv\n");
   const auto r = w.run();
-  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;  // not every entry was converted
   // Names stand in 33 columns.
   const std::string path = pad("flowdata\\s999999.csv", 33);
   const std::string txt = pad("s612014.txt", 33);
@@ -525,7 +525,7 @@ TEST(Dorvix, AnInputNamedLikeItsSeriesFileIsNotOverwritten) {
   w.put("flowdata/s612014.csv", data);
   w.list("1 2 s612014.csv.bin\n6120000 400000 s612014.csv\n");
   const auto r = w.run();
-  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(read_file(w.at("flowdata/s612014.csv.bin")), data);
   const std::string path = pad("flowdata\\s612014.csv.bin", 33);
   EXPECT_NE(r.out.find("\n\nINPUT ERROR:\n"
@@ -612,6 +612,34 @@ TEST(Dorvix, EmptyListConvertsNothing) {
             "\n\n\nProgram terminated normally.\n"
             "  0 binary files successfully created out of  0 requested.\n\n");
   EXPECT_EQ(read_file(w.at("dorvix.out")), "as before\n");
+}
+
+// The exit status tells whether every entry became a series file: an entry refused for its
+// layout is not counted as requested, yet it was not converted either.
+TEST(Dorvix, ExitStatusOfEachKindOfRefusal) {
+  struct Case {
+    const char* what;
+    std::string list;
+    int status;
+  };
+  const Case cases[] = {
+      {"all converted", "6120000 400000 s1.csv\n", 0},
+      {"input missing", "6120000 400000 s1.csv\n6120000 400000 s2.csv\n", 1},
+      {"quantity not recognised", "6120000 400000 s1.csv\n1 2 x1.csv\n", 1},
+      {"layout not recognised", "6120000 400000 s1.csv\n1 2 s1.txt\n", 1},
+      {"input without accepted data is still converted", "6120000 400000 s3.csv\n", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Workspace w;
+    w.put("flowdata/s1.csv", kSameSeries[6].text);
+    w.put("flowdata/s1.txt", kSameSeries[6].text);
+    w.put("flowdata/s3.csv", "\"Time\"\n");
+    w.list(k.list);
+    const auto r = w.run();
+    EXPECT_EQ(r.status, k.status) << r.out;
+    EXPECT_NE(r.out.find("\n\n\nProgram terminated normally.\n"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

@@ -154,5 +154,32 @@ TEST(SeriesFile, AnnouncedValues) {
   EXPECT_EQ(io::announced_values({0, 0, INT32_MIN, INT32_MAX}), int64_t{1} << 32);
 }
 
+// Whether a file of so many whole records holds what its header announces, and the last day it
+// holds: the converter's file without data is whole; one value short is not.
+TEST(SeriesFile, HoldsAnnouncedValues) {
+  struct Case {
+    io::SeriesHeader h;
+    int64_t records;
+    bool whole;
+    int64_t last_held;
+  };
+  const Case cases[] = {
+      {{0, 0, 10, 12}, 7, true, 12},   // records 5 to 7 for days 10 to 12
+      {{0, 0, 10, 12}, 6, false, 11},  // day 12 absent
+      {{0, 0, 10, 12}, 4, false, 9},   // no value at all
+      {{0, 0, 10, 12}, 9, true, 14},   // records beyond the period do no harm
+      {{0, 0, 10, 10}, 4, true, 9},    // the converter's file without data
+      {{0, 0, 10, 10}, 5, true, 10},   // a series of one day
+      {{0, 0, 10, 9}, 4, true, 9},     // a period that ends before it begins announces none
+      {{0, 0, 10, 12}, 3, false, 8},   // not even the header
+      {{0, 0, INT32_MIN, INT32_MAX}, INT32_MAX, false, int64_t{INT32_MIN} + INT32_MAX - 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records);
+    EXPECT_EQ(io::holds_announced_values(c.h, c.records), c.whole);
+    EXPECT_EQ(io::last_day_held(c.h, c.records), c.last_held);
+  }
+}
+
 }  // namespace
 }  // namespace brimot::testing

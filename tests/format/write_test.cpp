@@ -81,6 +81,30 @@ TEST(Write, InvalidFormatsAreReportedNotFatal) {
   for (const char* f : good) EXPECT_EQ(format_problem(f), "") << f;
 }
 
+// Repeat counts that nest multiply: each count alone is allowed, their product is refused for
+// output and input alike, at once (these would ask for about 10^12 columns).
+TEST(Write, FormatsThatExpandBeyondTheBoundAreInvalid) {
+  const char* huge[] = {
+      "(1000000(1000000X),'a')", "(1000000(1000000(1X)))",       "(1000(1000(1000(i1))))",
+      "(1000000(1000000/))",     "(100000(1000000a1000000))",    "(10(1000000x),'a')",
+      "(1000000(20'literal'))",  "(2(i1),1000000(1000000(i1)))",
+  };
+  for (const char* f : huge) {
+    SCOPED_TRACE(f);
+    EXPECT_NE(format_problem(f), "");
+    EXPECT_EQ(format(f, {1}), std::string("*** invalid format ") + f + "\n");
+    int32_t i = 0;
+    EXPECT_EQ(brimot::io::read_formatted("1", f, {i}), brimot::io::IoStat::Error);
+  }
+  // Up to the bound of 10^7 columns and records a format stands, and writes what it says.
+  EXPECT_EQ(format_problem("(10(999999x),'a')"), "");
+  EXPECT_EQ(format("(10(99999x),'a')", {}), std::string(999990, ' ') + "a\n");
+  // Formats of the system's own kind: wide records of many fields.
+  for (const char* f : {"(200(F6.2,2X))", "(9999f6.3)", "(I4,3650F10.3)", "(1000000x,a)"}) {
+    EXPECT_EQ(format_problem(f), "") << f;
+  }
+}
+
 TEST(Write, FormatWithoutDataDescriptorsEndsWhenItemsRemain) {
   EXPECT_EQ(format("('x')", {1, 2}), "x\n");
   EXPECT_EQ(format("(i2,('-'))", {1, 2, 3}), " 1-\n");

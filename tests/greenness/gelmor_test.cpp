@@ -392,7 +392,8 @@ TEST(Gelmor, CatchmentName) {
     EXPECT_TRUE(fs::exists(c.archive(".rip")));
   }
   for (const std::string& typed :
-       {std::string("\n\n"), std::string("1creek\n\n"), std::string(" creek\n\n")}) {
+       {std::string("\n\n"), std::string("1creek\n\n"), std::string(" creek\n\n"),
+        std::string("\n")}) {  // the last: the input ends during the pause after the cancel
     SCOPED_TRACE(typed);
     Catchment c;
     c.write_subcatchments(2);

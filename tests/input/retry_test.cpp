@@ -12,6 +12,15 @@
 namespace brimot::testing {
 namespace {
 
+// A series file of the days first to last holding `values`, fewer when it is cut short.
+std::string series_of(int32_t first, int32_t last, std::vector<float> values = {1, 2, 3}) {
+  SeriesSpec s;
+  s.first = first;
+  s.last = last;
+  s.values = std::move(values);
+  return series_bytes(s);
+}
+
 void lake_lines(InputCatchment& c, std::vector<std::string> lines, LakeRecord lake = {}) {
   c.par.lakes = std::move(lines);
   c.par.lakes.push_back(kSectionEnd);
@@ -85,6 +94,49 @@ TEST(SetupRetry, EachRefusedInputFailsThePassCleanlyAndTheCorrectedOnePasses) {
          c.files["archive/raindata/creek.bin"] = subcatchment_rainfall_bytes(five);
        },
        "holds the rainfall of 5 subcatchments; the catchment has 3."},
+      // Series files that hold less than their headers announce. Python: date(1990,1,1) is
+      // day 32508; 32510 is 03-01-1990, 32512 is 05-01-1990 and 32600 is 03-04-1990.
+      {"rain gauge cut short",
+       [](InputCatchment& c) { c.files["archive/raindata/gauge1.bin"] = series_of(32508, 32512); },
+       "\nINPUT ERROR:\n  The rainfall data file, ..\\archive\\raindata\\gauge1.bin, is cut "
+       "short:\n"
+       "  its header gives the period 01-01-1990 to 05-01-1990, but it holds days up to "
+       "03-01-1990 only.\n"},
+      {"reserve gauge cut short",
+       [](InputCatchment& c) {
+         c.par.rain = {"gauge1.bin", "r", "res1.bin", "0"};
+         c.files["archive/raindata/res1.bin"] = series_of(32508, 32512);
+       },
+       "  The rainfall data file, ..\\archive\\raindata\\res1.bin, is cut short:\n"},
+      {"observed series cut short",
+       [](InputCatchment& c) {
+         c.files["archive/flowdata/flow1.bin"] = series_of(32508, 32510, {});
+       },
+       "\nINPUT ERROR:\n  The streamflow data file, ..\\archive\\flowdata\\flow1.bin, is cut "
+       "short:\n  its header gives the period 01-01-1990 to 03-01-1990, but it holds no day of "
+       "it.\n"},
+      {"series file without its header records",
+       [](InputCatchment& c) {
+         c.files["archive/raindata/gauge1.bin"] = series_bytes({}).substr(0, 32);
+       },
+       "  The rainfall data file, ..\\archive\\raindata\\gauge1.bin, is cut short:\n"
+       "  a series file begins with 4 header records, but it holds 2 records.\n"},
+      {"the converter's file without data on a day of the run",
+       [](InputCatchment& c) {
+         c.files["archive/flowdata/flow1.bin"] = series_of(32600, 32600, {});
+       },
+       "  its header gives the period 03-04-1990 to 03-04-1990, but it holds no day of it.\n"},
+      {"subcatchment rainfall file cut short",
+       [](InputCatchment& c) {
+         c.par.rain = {"0"};
+         RainfallSpec r;
+         r.last = 32512;
+         r.days = {{1, 2, 3}, {4, 5, 6}};
+         c.files["archive/raindata/creek.bin"] = subcatchment_rainfall_bytes(r);
+       },
+       "\nINPUT ERROR:\n  The augmented rainfall data file, ..\\archive\\raindata\\creek.bin, "
+       "is cut short:\n  its first record gives the period 01-01-1990 to 05-01-1990, but it "
+       "holds days up to 02-01-1990 only.\n"},
       {"output site without area upstream", [](InputCatchment& c) { c.subs[0].totarea = 0.0f; },
        "gives an area upstream of 0\n  to subcatchment 1, an output site."},
       {"no live subcatchment", [](InputCatchment& c) { c.par.sections[0] = {kSectionEnd}; },
@@ -123,6 +175,31 @@ TEST(SetupRetry, EachRefusedInputFailsThePassCleanlyAndTheCorrectedOnePasses) {
     EXPECT_EQ(rig.console_lines_read(), 1u) << c.what;
     EXPECT_EQ(m.ch.name(22), "..\\archive\\raindata\\gauge1.bin") << c.what;
     EXPECT_EQ(m.ch.name(23), "..\\archive\\flowdata\\flow1.bin") << c.what;
+  }
+}
+
+// Series files that hold what their headers announce pass, whatever their periods: the
+// converter's file without data on a day outside the run too (the run never reads it).
+TEST(SetupRetry, WholeSeriesFilesPass) {
+  struct Case {
+    const char* what;
+    std::string gauge, flow;
+  };
+  const std::string before_run = series_of(30000, 30000, {});
+  const std::string over_the_run = series_of(32000, 33499, std::vector<float>(1500, 0.5f));
+  const Case cases[] = {
+      {"file without data before the run", before_run, series_bytes({})},
+      {"files beginning before and ending after the run", over_the_run, over_the_run},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    InputCatchment c;
+    c.files["archive/raindata/gauge1.bin"] = k.gauge;
+    c.files["archive/flowdata/flow1.bin"] = k.flow;
+    PassRun run(c);
+    run.read_part1();
+    EXPECT_TRUE(run.m().d.INPUTOK) << run.output();
+    EXPECT_EQ(run.output().find("INPUT ERROR"), std::string::npos) << run.output();
   }
 }
 

@@ -31,6 +31,17 @@ std::string archive(int nsub, int first, int last, std::optional<int> count = st
   return greenness_archive_bytes(g);
 }
 
+// An archive whose header gives first to last but that holds the records of `held` years only.
+std::string cut_archive(int nsub, int first, int last, int held) {
+  GreennessSpec g;
+  g.nsub = nsub;
+  g.first_year = first;
+  g.last_year = last;
+  g.years.assign(static_cast<std::size_t>(held),
+                 std::vector<float>(static_cast<std::size_t>(nsub), 0.5f));
+  return greenness_archive_bytes(g);
+}
+
 std::string fractions(int n, int first, int last, int percent = 10) {
   return fraction_file(n, first, last,
                        std::vector<std::vector<int>>(static_cast<std::size_t>(last - first + 1),
@@ -74,6 +85,21 @@ TEST(VegetationFiles, ArchivesOfMoreThanThreeSubcatchmentsAreReopenedForTheirRec
   float v = 0.0f;
   run.m().ch.read_rec(19, 1990 - 1990 + 2, {v});
   EXPECT_EQ(v, 0.6f);
+}
+
+// Records of 80 bytes: the years held are counted in those, not in the header's 48.
+TEST(VegetationFiles, ArchiveOfMoreThanThreeSubcatchmentsCutShort) {
+  InputCatchment c = full_catchment(5);
+  c.files[grns_key(c, ".grn")] = cut_archive(5, 1990, 1991, 1);
+  PassRun run(c);
+  read_all_inputs(run.m());
+  EXPECT_FALSE(run.m().d.INPUTOK);
+  EXPECT_NE(run.output().find("  Greenness data file, " + kArchive +
+                              ".grn, is cut short:\n  its header gives the years 1990 to 1991 and "
+                              "the run reads 1990 to 1991, but it holds the years up to 1990 "
+                              "only.\n"),
+            std::string::npos)
+      << run.output();
 }
 
 TEST(VegetationFiles, YearlyFilesBeginningBeforeTheRunAreReadFromItsFirstYear) {
@@ -137,6 +163,28 @@ TEST(VegetationFiles, HeaderFaults) {
        },
        {"", "Riparian Greenness data file, " + rip + ", ends in 1990", "",
         "Greenness data file, " + grn + ", ends in 1990 simulations end 1991"}},
+      {"both archives cut short before the run's last year",
+       [](InputCatchment& c) {
+         c.files[grns_key(c, ".rip")] = cut_archive(3, 1990, 1995, 1);
+         c.files[grns_key(c, ".grn")] = cut_archive(3, 1990, 1995, 1);
+       },
+       {"", "INPUT ERROR:", "  Riparian Greenness data file, " + rip + ", is cut short:",
+        "  its header gives the years 1990 to 1995 and the run reads 1990 to 1991, but it holds "
+        "the years up to 1990 only.",
+        "", "INPUT ERROR:", "  Greenness data file, " + grn + ", is cut short:",
+        "  its header gives the years 1990 to 1995 and the run reads 1990 to 1991, but it holds "
+        "the years up to 1990 only."}},
+      {"greenness archive holding no year",
+       [](InputCatchment& c) { c.files[grns_key(c, ".grn")] = cut_archive(3, 1990, 1991, 0); },
+       {"", "INPUT ERROR:", "  Greenness data file, " + grn + ", is cut short:",
+        "  its header gives the years 1990 to 1991 and the run reads 1990 to 1991, but it holds "
+        "no year."}},
+      {"archives cut short after the run's last year pass",
+       [](InputCatchment& c) {
+         c.files[grns_key(c, ".rip")] = cut_archive(3, 1990, 1995, 2);
+         c.files[grns_key(c, ".grn")] = cut_archive(3, 1990, 1995, 2);
+       },
+       {}},
       {"impervious file of another count",
        [](InputCatchment& c) { c.files[grns_key(c, ".imp")] = fraction_file(2, 1990, 1991, {}); },
        {"", "Impervious data file, " + imp + ", does not contain 3 subcatchments."}},

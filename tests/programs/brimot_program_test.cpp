@@ -2,6 +2,7 @@
 // passes to the end of the input stage, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -280,6 +281,42 @@ TEST_F(BrimotProgram, FailedPassesRepeatUntilTheInputEnds) {
                             "Programme terminated unsuccessfully.  No output."}}));
 }
 
+// Every file below the catchment and data directories, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const char* top : {"catchments", "archive"}) {
+    for (const auto& e : fs::recursive_directory_iterator(root / top)) {
+      if (e.is_regular_file()) files[e.path().string()] = read_file(e.path());
+    }
+  }
+  return files;
+}
+
+// A rain-gauge series cut short is refused at set-up with the retry, not on the day of the run
+// that would read its missing record; no file is written or changed.
+TEST_F(BrimotProgram, SeriesFileCutShortIsRefusedAtSetUp) {
+  const fs::path gauge = root() / "archive" / "raindata" / "gauge1.bin";
+  std::string bytes = read_file(gauge);
+  bytes.resize(bytes.size() - 16);  // the record of 03-01-1990 (Python: day 32510)
+  write_file(gauge, bytes);
+  write_file(root() / "catchments" / "creek" / "brimot.log", "an earlier error log\n");
+  const auto before = tree(root());
+  const Result r = run_brimot(root(), "creek", "");
+  EXPECT_EQ(r.status, 1);
+  const Lines pass = {"",
+                      "INPUT ERROR:",
+                      "  The rainfall data file, ..\\archive\\raindata\\gauge1.bin, is cut short:",
+                      "  its header gives the period 01-01-1990 to 03-01-1990, but it holds days "
+                      "up to 02-01-1990 only.",
+                      kBbar,
+                      "",
+                      "Redefine the input parameters in the parameter file (brimot.par) ",
+                      "  then hit the carriage return:  ",
+                      "Programme terminated unsuccessfully.  No output."};
+  EXPECT_EQ(r.lines, join({{"", "", banner(false)}, pass}));
+  EXPECT_EQ(tree(root()), before);
+}
+
 TEST_F(BrimotProgram, ClosedInputAtTheFirstPrompt) {
   const Result r = run_brimot(root(), "", std::nullopt);
   EXPECT_EQ(r.status, 1);
@@ -300,12 +337,16 @@ TEST_F(BrimotProgram, MissingDirectoryThenClosedInput) {
                             "Programme terminated unsuccessfully.  No output."}));
 }
 
+// A cancel exits 0, also when the console input ends during the pause after it.
 TEST_F(BrimotProgram, EndedByTheUser) {
-  const Result r = run_brimot(root(), "", "\n\n");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.lines,
-            (Lines{"", "", banner(false), "", "", "Print name of catchment (<return> to exit):  ",
-                   "Programme terminated by user.  No output.", "", ""}));
+  for (const std::string typed : {"\n\n", "\n"}) {
+    SCOPED_TRACE(typed.size());
+    const Result r = run_brimot(root(), "", typed);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines,
+              (Lines{"", "", banner(false), "", "", "Print name of catchment (<return> to exit):  ",
+                     "Programme terminated by user.  No output.", "", ""}));
+  }
 }
 
 TEST_F(BrimotProgram, FatalDataError) {

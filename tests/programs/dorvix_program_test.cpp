@@ -47,6 +47,34 @@ TEST_F(DorvixProgram, NormalRunExitsZero) {
   EXPECT_EQ(get("dorvix.out").size(), 106u);
 }
 
+// One raw record missing: the INPUT ERROR, the closing lines as ever, and a non-zero status,
+// so that a script does not take the conversion as complete. The same list with every record
+// present exits 0.
+TEST_F(DorvixProgram, AnEntryThatFailsMakesTheStatusNonZero) {
+  ASSERT_TRUE(fs::exists(exe_)) << exe_;
+  const std::string raw =
+      "612014 00:00 01/01/1975     12.500    1\n"
+      "612014 00:00 02/01/1975      0.250    1\n";
+  put("flowdata/s612014.waw", raw);
+  put("dorvix.lst", "6120000 400000 s612014.waw\n6120000 400000 s612015.waw\n");
+  EXPECT_NE(run(""), 0) << get("console.txt");
+  const std::string out = get("console.txt");
+  EXPECT_NE(out.find("\n\nINPUT ERROR:\n The ascii input file,flowdata\\s612015.waw"),
+            std::string::npos)
+      << out;
+  const std::string closing =
+      "\n\n\nProgram terminated normally.\n"
+      "  1 binary files successfully created out of  2 requested.\n\n";
+  ASSERT_GE(out.size(), closing.size());
+  EXPECT_EQ(out.substr(out.size() - closing.size()), closing);
+  EXPECT_EQ(fs::file_size(dir() / "flowdata" / "s612014.bin"), 16u * 6);
+
+  put("flowdata/s612015.waw", raw);
+  EXPECT_EQ(run(""), 0) << get("console.txt");
+  EXPECT_NE(get("console.txt").find("  2 binary files successfully created out of  2 requested."),
+            std::string::npos);
+}
+
 TEST_F(DorvixProgram, MissingListExitsNonZero) {
   ASSERT_TRUE(fs::exists(exe_)) << exe_;
   EXPECT_NE(run("\n"), 0);

@@ -57,6 +57,7 @@ TEST(GreennessPrograms, ExitStatuses) {
   };
   const std::vector<Case> cases = {
       {"packing ended by the user", "gelmor", "", "\n\n", true},
+      {"packing ended by the user, the input closed during the pause", "gelmor", "", "\n", true},
       {"unpacking ended by the user", "fostrel", "", "\n", true},
       {"packing, catchment missing, no more input", "gelmor", "nowhere", "", false},
       {"unpacking, catchment missing, no more input", "fostrel", "nowhere", "", false},

@@ -107,6 +107,39 @@ const Case kCases[] = {
      "\nINPUT ERROR:\n  Gauge creek on line 10 of ..\\catchments\\creek\\rainfile.par has the name "
      "of the catchment: its series ..\\archive\\raindata\\creek.bin would be replaced by the "
      "subcatchment rainfall file.\n"},
+    // Python: date(2000,1,1) + timedelta(days=1, 2) give 02-01-2000 and 03-01-2000.
+    {"gauge series cut short",
+     [](const Catchment& c) {
+       c.gauge("G2", 300, 300, kJan1, kJan1 + 2, {4, 5});
+     },
+     "\nINPUT ERROR:\n  The rain-gauge series ..\\archive\\raindata\\G2.bin is cut short:\n"
+     "  its header gives the period 01-01-2000 to 03-01-2000, but the file holds days up to "
+     "02-01-2000 only.\n" +
+         kClosing},
+    {"gauge series holding no value",
+     [](const Catchment& c) { c.gauge("G1", 0, 0, kJan1, kJan1 + 2, {}); },
+     "\nINPUT ERROR:\n  The rain-gauge series ..\\archive\\raindata\\G1.bin is cut short:\n"
+     "  its header gives the period 01-01-2000 to 03-01-2000, but the file holds no day of it.\n" +
+         kClosing},
+    {"reserve gauge series cut short",
+     [](const Catchment& c) {
+       c.gauge("R1", 150, 150, kJan1 - 10, kJan1 + 2, {7, 8, 9});
+     },
+     "  its header gives the period 22-12-1999 to 03-01-2000, but the file holds days up to "
+     "24-12-1999 only.\n" +
+         kClosing},
+    {"cut short a gauge whose period misses the run",
+     [](const Catchment& c) { c.gauge("G2", 300, 300, kJan1 + 100, kJan1 + 102, {4}); },
+     "  its header gives the period 10-04-2000 to 12-04-2000, but the file holds days up to "
+     "10-04-2000 only.\n" +
+         kClosing},
+    {"gauge series with a cut-off last record",
+     [](const Catchment& c) {
+       std::string b = series_bytes(300, 300, kJan1, kJan1 + 2, {4, 5, 6});
+       b.resize(b.size() - 1);
+       write_file(c.raindata() / "G2.bin", b);
+     },
+     "but the file holds days up to 02-01-2000 only.\n" + kClosing},
     {"missing output directory", [](const Catchment& c) { fs::remove_all(c.climdata()); },
      "I/O error on channel 20, file ..\\archive\\climdata\\creekpc.rai: cannot open the file"},
 };
@@ -122,6 +155,57 @@ TEST(QuillapErrors, BadInputEndsTheRunAndTouchesNoOutput) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.console.find(k.message), std::string::npos) << r.console;
     EXPECT_EQ(r.console.substr(r.console.size() - kClosing.size()), kClosing);
+    EXPECT_EQ(c.snapshot(), before);
+  }
+}
+
+// A start or end date of "rainfile.par" that is no calendar date: refused with the line named,
+// before any output is touched (a year 0 would otherwise make a period of some 730,000 days).
+TEST(QuillapErrors, DatesThatAreNoCalendarDateAreRefused) {
+  const std::string par = "..\\catchments\\creek\\rainfile.par";
+  auto start = [&](const std::string& date, const std::string& why) {
+    return "  Starting date (" + date + ") on line 4 of " + par + " " + why + ".\n";
+  };
+  auto end = [&](const std::string& date, const std::string& why) {
+    return "  Ending date (" + date + ") on line 5 of " + par + " " + why + ".\n";
+  };
+  struct DateCase {
+    const char* what;
+    std::string line4, line5, details;
+  };
+  const DateCase cases[] = {
+      {"day 0", "00/01/2000", "03/01/2000", start("00-01-2000", "has no day 0 in its month")},
+      {"negative day", "-1/01/2000", "03/01/2000",
+       start("**-01-2000", "has no day -1 in its month")},
+      {"31 April", "01/01/2000", "31/04/2000", end("31-04-2000", "has no day 31 in its month")},
+      {"29 February of a common year", "01/01/2000", "29/02/2001",
+       end("29-02-2001", "has no day 29 in its month")},
+      {"29 February 1900", "29/02/1900", "03/01/2000",
+       start("29-02-1900", "has no day 29 in its month")},
+      {"day 32", "32/01/2000", "03/02/2000", start("32-01-2000", "has no day 32 in its month")},
+      {"month 0", "01/00/2000", "03/01/2000", start("01-00-2000", "has no month 0")},
+      {"month 13", "01/01/2000", "01/13/2000", end("01-13-2000", "has no month 13")},
+      {"year 0", "01/01/0000", "03/01/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999")},
+      {"negative year", "01/01/2000", "01/01/  -5",
+       end("01-01-  -5", "has the year -5, outside 1 to 9999")},
+      {"blank year", "01/01/    ", "03/01/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999")},
+      {"blank start line", "", "03/01/2000", start("00-00-   0", "has no month 0")},
+      {"both dates", "01/01/0000", "31/06/2000",
+       start("01-01-   0", "has the year 0, outside 1 to 9999") +
+           end("31-06-2000", "has no day 31 in its month")},
+  };
+  for (const DateCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    Catchment c;
+    write_valid(c);
+    c.rainfile("     1\n     0\nsub.dat\n" + k.line4 + "\n" + k.line5 + "\nG1\nG2\nr\nR1\n");
+    const auto before = c.snapshot();
+    const RunResult r = run_tool(c);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.console.find("\nINPUT ERROR:\n" + k.details + kClosing), std::string::npos)
+        << r.console;
     EXPECT_EQ(c.snapshot(), before);
   }
 }

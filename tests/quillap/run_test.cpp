@@ -23,8 +23,8 @@ std::string number4(int s) {
 // Two subcatchments (the lines in reverse order), at (10000, 10000) and (11000, 12000) before
 // the zone 5 is added to their eastings. Seen from subcatchment 1 the primaries lie in all four
 // quadrants; ALPHA and ECHO are both 500 map units away (a tie: ALPHA, listed first, ranks
-// first); ALPHA, CHARLIEGAUGE and the reserves have missing days; BRAVO's file ends before the
-// last day its header announces; DELTA's period begins before the run; OLDGAUGE's lies in
+// first); ALPHA, BRAVO, CHARLIEGAUGE and the reserves have missing days; DELTA's period begins
+// before the run; OLDGAUGE's lies in
 // 1990. Day 2 reports no rain above 0.009 (a zero day), day 3 has FARAWAY at -0.05, day 4 only
 // reserves (RESGULL at -0.3, which still counts), day 5 no value at all.
 void write_creek(const Catchment& c, int nperdir) {
@@ -54,7 +54,7 @@ void write_creek(const Catchment& c, int nperdir) {
       "   2    1   1.5    20.0  10.0  0.5  11000  12000\n"
       "   1    0   2.0    30.0  20.0  0.4  10000  10000\n");
   c.gauge("ALPHA", 10300, 5010400, kJan1, kJan5, {10.0f, 0.0f, kM, kM, kM});
-  c.gauge("BRAVO", 9400, 5010800, kJan1, kJan5, {5.0f, 0.0f, 1.0f, kM});  // day 5 absent
+  c.gauge("BRAVO", 9400, 5010800, kJan1, kJan5, {5.0f, 0.0f, 1.0f, kM, kM});
   c.gauge("CHARLIEGAUGE", 9000, 5009000, kJan1, kJan1 + 2, {2.0f, 0.0f, kM});
   c.gauge("DELTA", 12000, 5008500, kJan1 - 10, kJan1 + 2,
           {50, 50, 50, 50, 50, 50, 50, 50, 50, 50, 0.0f, 0.0f, 3.0f});
@@ -262,9 +262,9 @@ TEST(QuillapRun, ProgressLines) {
   const int32_t end = kJan1 + 2000;  // 23 June 2005 (Python's datetime)
   for (int g = 1; g <= 45; ++g) {
     if (g <= 2) {
-      c.gauge("G" + std::to_string(g), 0, g, 100, 200, {});  // rejected
+      c.gauge("G" + std::to_string(g), 0, g, 100, 200, std::vector<float>(101, kM));  // rejected
     } else {
-      c.gauge("G" + std::to_string(g), 0, g, kJan1, end, {});  // every record missing
+      c.gauge("G" + std::to_string(g), 0, g, kJan1, end, std::vector<float>(2001, kM));
     }
   }
   const RunResult r = run_tool(c);

@@ -95,7 +95,7 @@ TEST(QuillapSetup, GaugeList) {
 
 TEST(QuillapSetup, RainfileHeadLines) {
   Catchment c("abcdefghijklmnop");  // the first 16 characters of the argument below
-  c.rainfile("     2\n    56\nsubcatchments_of_the_creek\n31/04/2001\n 2.05.2001\nG\n");
+  c.rainfile("     2\n    56\nsubcatchments_of_the_creek\n30/04/2001\n 2.05.2001\nG\n");
   c.subfile(kSub, "subcatchments_of");
   Steps st(c, {"quillap", "abcdefghijklmnopqrstuvwxyz"});
   st.through_rainfile();
@@ -104,10 +104,10 @@ TEST(QuillapSetup, RainfileHeadLines) {
   EXPECT_EQ(st.b.SUBFILENAME.full(), "subcatchments_of");
   EXPECT_EQ(st.b.NPERDIR, 2);
   EXPECT_EQ(st.b.NZONE, 56);
-  // 31 April counts on to 1 May; any separator serves. Python: date(2001,5,1) - date(1900,12,31)
-  EXPECT_EQ(st.b.JSTART, 36646);
+  // Any separator serves. Python: date(2001,4,30) - date(1900,12,31), date(2001,5,2) - ...
+  EXPECT_EQ(st.b.JSTART, 36645);
   EXPECT_EQ(st.b.JEND, 36647);
-  EXPECT_EQ(st.b.NDAY, 2);
+  EXPECT_EQ(st.b.NDAY, 3);
   EXPECT_EQ(st.out.str(),
             " quillap..\\catchments\\abcdefghijklmnop\\ \n"
             "Mean annual rainfall parameter" +
@@ -170,6 +170,20 @@ TEST(QuillapSetup, ZoneIsAddedToSubcatchmentEastingsBelowOneMillion) {
   }
 }
 
+// The converter's file without data (records 3 and 4 equal, 64 bytes) is whole: a gauge whose
+// every day is missing, not a file cut short.
+TEST(QuillapSetup, TheConvertersFileWithoutDataIsAGaugeWithoutValues) {
+  Catchment c;
+  c.rainfile(kHead + "A\n");
+  c.subfile(kSub, "sub.dat");
+  c.gauge("A", 1, 1, kJan1 + 4, kJan1 + 4, {});
+  ASSERT_EQ(read_file(c.raindata() / "A.bin").size(), 64u);
+  Steps st(c);
+  st.through_gauges();
+  EXPECT_EQ(st.b.NPRIM, 1);
+  for (int32_t d = 1; d <= 10; ++d) EXPECT_EQ(st.b.X(1, d), kM) << d;
+}
+
 TEST(QuillapSetup, GaugesAreScreenedByTheirPeriod) {
   Catchment c;
   // 1 to 10 January 2000; primaries A to D, reserves E and F.
@@ -180,9 +194,9 @@ TEST(QuillapSetup, GaugesAreScreenedByTheirPeriod) {
   c.gauge("B", 2, 2, jend, jend + 2, {5, 6, 7});        // begins on the last day
   c.gauge("C", 3, 3, kJan1 - 3, kJan1 - 1, {1, 2, 3});  // ends the day before
   c.gauge("D", 4, 4, jend + 1, jend + 1, {1});          // begins the day after
-  c.gauge("E", 5, 5, 100, 200, {});
-  // The record of the third day is missing, the second holds no number.
-  c.gauge("F", 6, 6, kJan1 + 2, kJan1 + 4, {8, std::numeric_limits<float>::infinity()});
+  c.gauge("E", 5, 5, 100, 200, std::vector<float>(101, 1.0f));
+  // The value of the second day is no number, the third day's is missing.
+  c.gauge("F", 6, 6, kJan1 + 2, kJan1 + 4, {8, std::numeric_limits<float>::infinity(), kM});
   Steps st(c);
   st.through_gauges();
   EXPECT_EQ(st.b.NPRIM, 2);

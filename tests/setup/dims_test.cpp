@@ -438,7 +438,8 @@ TEST_F(CatchmentTest, EmptyOrNoNameAtThePromptEndsTheProgram) {
   }
 }
 
-// End of input at the prompt, or at the wait after it, ends the program unsuccessfully.
+// End of input at the prompt ends the program unsuccessfully; at the wait after a cancel it
+// ends the wait, and the cancel stays a cancel.
 TEST_F(CatchmentTest, EndOfInputInTheDialogue) {
   write_and_enter(Catchment{});
   {
@@ -449,10 +450,9 @@ TEST_F(CatchmentTest, EndOfInputInTheDialogue) {
   }
   {
     ModelRun run({{""}});
-    EXPECT_EQ(run.run(FINDDIMS), 1);
+    EXPECT_EQ(run.run(FINDDIMS), 0);
     EXPECT_EQ(run.lines(), (Lines{"", "", banner(false), "", "", kPrompt,
-                                  "Programme terminated by user.  No output.", "", "",
-                                  "Programme terminated unsuccessfully.  No output."}));
+                                  "Programme terminated by user.  No output.", "", ""}));
   }
 }
 

@@ -64,6 +64,13 @@ void read_lake_file(Model& m);
 // as the sizing pass counted it, so that the passage stays in step.
 void OPENRAINF(Model& m, char& terminator, int32_t count, int32_t base);
 
+// The series file just opened on `unit` (a rain gauge or an observed series) must hold every
+// value its header announces, and the converter's file without data must not lie within the
+// run, whose reads would ask for its absent value; otherwise an input error names the file, its
+// period and the last day it holds. `label` begins the message as the existence test words it
+// ("The rainfall").
+void check_series_length(Model& m, int unit, std::string_view label);
+
 // The whole rainfall list: both calls of OPENRAINF, URAINR, and the rest of a reserve list
 // without reserve files. Channel 1 is left at the first line of the water site section.
 void read_rainfall_list(Model& m);

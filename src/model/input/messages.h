@@ -23,6 +23,16 @@ void input_error(Model& m, const Lines& details) {
   m.d.INPUTOK = false;
 }
 
+// A file that holds less than it announces: "<label> data file, <path>, is cut short:" and
+// "<announced>, but it holds <held>." under "INPUT ERROR:"; clears INPUTOK.
+inline void cut_short(Model& m, std::string_view label, std::string_view path,
+                      const std::string& announced, const std::string& held) {
+  const std::string head =
+      std::string(label) + " data file, " + std::string(path) + ", is cut short:";
+  const std::string detail = announced + ", but it holds " + held + ".";
+  input_error(m, {head, detail});
+}
+
 // Lines read so far on a text channel: the line of the last read.
 inline int64_t current_line(Model& m, int unit) { return m.ch.text(unit).line_number(); }
 

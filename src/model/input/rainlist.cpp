@@ -1,9 +1,11 @@
 // The rainfall file list of the parameter file: the primary and reserve gauge files, or the
 // subcatchment rainfall file when no primary gauge is listed.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "io/channels.h"
+#include "model/calendar.h"
 #include "model/input/finddata.h"
 #include "model/input/input.h"
 #include "model/input/messages.h"
@@ -48,6 +50,14 @@ void open_subcatchment_rainfall(Model& m, int32_t base) {
     input_error(m, {"The augmented rainfall data file, " + path + ",",
                     "holds the rainfall of " + std::to_string(count) +
                         " subcatchments; the catchment has " + std::to_string(d.NSUB) + "."});
+  } else if (const int64_t days = m.ch.record(unit).record_count() - 1;
+             last >= first && days < int64_t{last} - first + 1) {
+    // Record 1 + n holds day first + n - 1: the run would ask for a record the file lacks.
+    input_detail::cut_short(
+        m, "The augmented rainfall", path,
+        "its first record gives the period " + day_text(first) + " to " + day_text(last),
+        days < 1 ? std::string("no day of it")
+                 : "days up to " + day_text(static_cast<int32_t>(first + days - 1)) + " only");
   }
 }
 
@@ -91,7 +101,10 @@ void OPENRAINF(Model& m, char& terminator, int32_t count, int32_t base) {
     ++k;
     const std::string path = rain_dir(m) + FILENAME.str();
     EXISTF(m, d.INPUTOK, path, "The rainfall");
-    if (d.INPUTOK) m.ch.open(base + k, path, io::OpenStatus::Old, io::Access::Direct, kSeriesWords);
+    if (d.INPUTOK) {
+      m.ch.open(base + k, path, io::OpenStatus::Old, io::Access::Direct, kSeriesWords);
+      check_series_length(m, base + k, "The rainfall");
+    }
   }
 }
 

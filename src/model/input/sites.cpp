@@ -144,7 +144,10 @@ SiteCounts OPENINF(Model& m, std::string_view tag, int32_t base, Array<int32_t>&
     if (fit && i <= IWGT.size()) IWGT(i) = w;
     const std::string path = dir + file.str();
     EXISTF(m, d.INPUTOK, path, label);
-    if (d.INPUTOK) m.ch.open(base + c, path, io::OpenStatus::Old, io::Access::Direct, kSeriesWords);
+    if (d.INPUTOK) {
+      m.ch.open(base + c, path, io::OpenStatus::Old, io::Access::Direct, kSeriesWords);
+      check_series_length(m, base + c, label);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // natural-cover fraction files and the seasonal factors, with the value and fertiliser files
 // read between them.
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -75,6 +76,21 @@ void reopen_archive(Model& m, int unit, const std::string& path, int32_t n) {
   if (n > 3) m.ch.open(unit, path, io::OpenStatus::Old, io::Access::Direct, 4 * n);
 }
 
+// The archive on `unit`, its header tests passed, must hold the record of every year of the
+// run: year y lies in record y - first + 2.
+void check_archive_years(Model& m, int unit, const std::string& path, const Head& h,
+                         std::string_view label) {
+  const DECLAR& d = m.d;
+  const int64_t years = int64_t{m.ch.record(unit).record_count()} - 1;
+  if (years >= int64_t{d.IYEND} - h.first + 1) return;
+  input_detail::cut_short(
+      m, label, path,
+      "its header gives the years " + std::to_string(h.first) + " to " + std::to_string(h.last) +
+          " and the run reads " + std::to_string(d.IYSTART) + " to " + std::to_string(d.IYEND),
+      years < 1 ? std::string("no year")
+                : "the years up to " + std::to_string(h.first + years - 1) + " only");
+}
+
 void read_archives(Model& m, const Files& f) {
   DECLAR& d = m.d;
   const Head r = archive_head(m, kRipGrnUnit, f.rip);
@@ -101,6 +117,7 @@ void read_archives(Model& m, const Files& f) {
            {f.rip, g.last});
   } else {
     reopen_archive(m, kRipGrnUnit, f.rip, r.n);
+    check_archive_years(m, kRipGrnUnit, f.rip, r, "Riparian Greenness");
   }
   const int32_t lu = d.LUOUT;
   if (g.n != d.NSUB) {
@@ -115,6 +132,7 @@ void read_archives(Model& m, const Files& f) {
            {f.grn, g.last, d.IYEND});
   } else {
     reopen_archive(m, kGrnUnit, f.grn, g.n);
+    check_archive_years(m, kGrnUnit, f.grn, g, "Greenness");
   }
 }
 

@@ -134,16 +134,6 @@ void check_each_number_once(Model& m, const NumberedRecords& r, const std::strin
   terminate_unsuccessfully(m);
 }
 
-// A date of the calendar, with a year that the I4 fields of the reports can show. A day past
-// the end of its month is the first of the next month, or later, to DATE2JUL.
-bool valid_date(int32_t day, int32_t month, int32_t year) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-  int32_t jday = 0, next_month = 0;
-  DATE2JUL(day, month, year, jday);
-  DATE2JUL(1, month + 1, year, next_month);
-  return jday < next_month;
-}
-
 // The fatal report of a line of `unit` that cannot be read.
 [[noreturn]] void fail_on_line(Model& m, int unit, const std::string& what) {
   m.ch.fail(unit, "line " + std::to_string(m.ch.text(unit).line_number()) + ": " + what);
@@ -200,7 +190,7 @@ void dialogue(Model& m) {
         m.ch.read(kConsoleIn, "(A)", {d.CATCHMENTNAME});
         if (name_missing(d.CATCHMENTNAME)) {
           m.ch.write(kConsole, "(/,'Programme terminated by user.  No output.',/,/)", {});
-          m.ch.console().pause();
+          m.ch.console().pause_after_cancel();
           throw io::ProgramEnd{0};
         }
       }
@@ -331,8 +321,8 @@ void FINDDIMS(Model& m) {
   int32_t sday = 0, smonth = 0, eday = 0, emonth = 0;
   m.ch.read_list(kParUnit, {sday, smonth, d.IYSTART});
   m.ch.read_list(kParUnit, {eday, emonth, d.IYEND});
-  const bool start_ok = valid_date(sday, smonth, d.IYSTART);
-  const bool end_ok = valid_date(eday, emonth, d.IYEND);
+  const bool start_ok = is_calendar_date(sday, smonth, d.IYSTART);
+  const bool end_ok = is_calendar_date(eday, emonth, d.IYEND);
   if (!start_ok) {
     m.ch.write(d.LUOUT,
                "(/,'INPUT ERROR:',/,'  Starting date (',2(I2.2,'-'),I4,') is not a valid "

@@ -217,6 +217,7 @@ void convert_entry(io::Channels& ch, const ListEntry& entry, Counts& counts) {
                      "Make sure the file suffix corresponds to the relevant data format.",
                      "  Refer to the preamble of DORVIX for more details.",
                      "No binary file created for " + w});
+    ++counts.unrecognised;
     return;
   }
   ++counts.requested;

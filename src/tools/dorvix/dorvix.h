@@ -16,8 +16,9 @@
 
 namespace brimot {
 
-// Runs the whole tool; returns the exit status: 0 after a normal run, 1 when "dorvix.lst" is
-// missing. A fatal report ends the run with io::ProgramEnd (non-zero status).
+// Runs the whole tool; returns the exit status: 0 after a run that converted every entry, 1 when
+// an entry was refused (fewer series files created than requested, or a layout not recognised)
+// or "dorvix.lst" is missing. A fatal report ends the run with io::ProgramEnd (non-zero status).
 int run_dorvix(io::Console& console);
 
 namespace dorvix {
@@ -73,6 +74,7 @@ struct ListEntry {
 struct Counts {
   int32_t requested = 0;
   int32_t created = 0;
+  int32_t unrecognised = 0;  // entries refused for their layout (not counted as requested)
 };
 
 // Converts one entry: messages on the console, the series file, its inventory line.

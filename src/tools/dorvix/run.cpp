@@ -43,7 +43,8 @@ int run_dorvix(io::Console& console) {
   ch.write(io::kConsoleOut, "(I3,' binary files successfully created out of',I3,' requested.',/)",
            {counts.created, counts.requested});
   console.flush();
-  return 0;
+  // A script that checks the status must not take a partial conversion as complete.
+  return counts.created < counts.requested || counts.unrecognised > 0 ? 1 : 0;
 }
 
 }  // namespace brimot

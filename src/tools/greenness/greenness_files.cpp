@@ -31,7 +31,7 @@ bool ask_catchment(io::Channels& ch, const CommandLine& cl, int32_t& nargs, Char
       name = answer;
       if (name_missing(name)) {
         ch.write(io::kConsoleOut, "(/,'Programme terminated by user.  No output.',/,/)", {});
-        if (pause_on_exit) ch.console().pause();
+        if (pause_on_exit) ch.console().pause_after_cancel();
         return false;
       }
     }

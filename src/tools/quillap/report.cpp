@@ -4,7 +4,7 @@
 
 namespace brimot::quillap {
 
-void input_error(io::Channels& ch, std::initializer_list<std::string> details) {
+void input_error(io::Channels& ch, const std::vector<std::string>& details) {
   ch.write(io::kConsoleOut, "(/,'INPUT ERROR:')", {});
   for (const std::string& d : details) ch.write(io::kConsoleOut, "(2X,A)", {d});
   ch.console().fail("");

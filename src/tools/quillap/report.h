@@ -1,9 +1,9 @@
 #pragma once
 // Messages of the rainfall builder that end a run.
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/channels.h"
 
@@ -11,7 +11,7 @@ namespace brimot::quillap {
 
 // "INPUT ERROR:" and the detail lines, indented by two blanks, on the console, then the closing
 // line; ends the run with a non-zero status.
-[[noreturn]] void input_error(io::Channels& ch, std::initializer_list<std::string> details);
+[[noreturn]] void input_error(io::Channels& ch, const std::vector<std::string>& details);
 
 // "line 7 of ..\catchments\creek\rainfile.par"
 std::string line_ref(int64_t number, std::string_view path);

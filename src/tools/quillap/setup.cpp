@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "io/format.h"
@@ -62,6 +63,18 @@ void pass_header(io::Channels& ch) {
   } while (!Chars<6>(rec).blank());
 }
 
+// Why day, month and year are no calendar date; empty when they are one.
+std::string date_fault(int32_t day, int32_t month, int32_t year) {
+  if (month < 1 || month > 12) return "has no month " + std::to_string(month);
+  if (year < 1 || year > 9999) {
+    return "has the year " + std::to_string(year) + ", outside 1 to 9999";
+  }
+  if (!is_calendar_date(day, month, year)) {
+    return "has no day " + std::to_string(day) + " in its month";
+  }
+  return "";
+}
+
 }  // namespace
 
 void read_catchment_name(RainBuild& b, io::Channels& ch, const CommandLine& cl) {
@@ -96,15 +109,18 @@ void read_rainfile(RainBuild& b, io::Channels& ch) {
     input_error(ch, {"The number of gauges per quadrant on " + line_ref(1, par) + " is " +
                      std::to_string(b.NPERDIR) + "; it must be at least 1."});
   }
-  // The day of the month is not tested (31 April counts as 1 May), the month is.
-  if (sm < 1 || sm > 12) {
-    input_error(ch, {"Starting date (" + date_text(sd, sm, sy) + ") on " + line_ref(4, par) +
-                     " has no month " + std::to_string(sm) + "."});
+  // A date that is not a calendar date would be carried on by DATE2JUL (31 April as 1 May,
+  // year 0 as a period of some 700,000 days): both dates are checked first.
+  std::vector<std::string> faults;
+  for (const auto& [label, line, d, m, y] :
+       {std::tuple{"Starting", 4, sd, sm, sy}, std::tuple{"Ending", 5, ed, em, ey}}) {
+    const std::string why = date_fault(d, m, y);
+    if (!why.empty()) {
+      faults.push_back(std::string(label) + " date (" + date_text(d, m, y) + ") on " +
+                       line_ref(line, par) + " " + why + ".");
+    }
   }
-  if (em < 1 || em > 12) {
-    input_error(ch, {"Ending date (" + date_text(ed, em, ey) + ") on " + line_ref(5, par) +
-                     " has no month " + std::to_string(em) + "."});
-  }
+  if (!faults.empty()) input_error(ch, faults);
   DATE2JUL(sd, sm, sy, b.JSTART);
   DATE2JUL(ed, em, ey, b.JEND);
   if (b.JEND < b.JSTART) {
@@ -244,6 +260,18 @@ void read_gauges(RainBuild& b, io::Channels& ch) {
       }
     }
     const int32_t first = head[2], last = head[3];
+    // A record that is absent is no missing day: a file cut short is damaged.
+    const io::SeriesHeader h{head[0], head[1], first, last};
+    const int64_t records = ch.record(kGaugeUnit).record_count();
+    if (!io::holds_announced_values(h, records)) {
+      const int64_t held = io::last_day_held(h, records);
+      input_error(ch, {"The rain-gauge series " + gauge_path(b.GAUGE(g)) + " is cut short:",
+                       "its header gives the period " + day_text(first) + " to " + day_text(last) +
+                           ", but the file holds " +
+                           (held < first ? std::string("no day of it.")
+                                         : "days up to " + day_text(static_cast<int32_t>(held)) +
+                                               " only.")});
+    }
     if (first > b.JEND || last < b.JSTART) {
       if (g <= p0) {
         --b.NPRIM;
