@@ -68,8 +68,8 @@ void predict_particulate(Model& m) {
       continue;
     }
     const double soluble = J > 0 ? s.PSQOUT(J) : 0.0;
-    t.PTQP(k, d.IDAY) =
-        static_cast<float>((static_cast<double>(s.PPOUT(sub)) + soluble) / static_cast<double>(area));
+    t.PTQP(k, d.IDAY) = static_cast<float>((static_cast<double>(s.PPOUT(sub)) + soluble) /
+                                           static_cast<double>(area));
   }
   for (int32_t k = 1; k <= d.NONT; ++k) {
     const int32_t sub = d.ONTSUB(k);
@@ -81,8 +81,8 @@ void predict_particulate(Model& m) {
     }
     const double no3 = J > 0 ? s.NO3QOUT(J) : 0.0;
     const double nh4 = J > 0 ? s.NH4QOUT(J) : 0.0;
-    t.NTQP(k, d.IDAY) = static_cast<float>(
-        ((static_cast<double>(s.NPOUT(sub)) + no3) + nh4) / static_cast<double>(area));
+    t.NTQP(k, d.IDAY) = static_cast<float>(((static_cast<double>(s.NPOUT(sub)) + no3) + nh4) /
+                                           static_cast<double>(area));
   }
 }
 
