@@ -84,6 +84,12 @@ struct DECLAR {
   float EVAMP = 0.0f;    // amplitude of the seasonal evaporation curve
   float EVPHASE = 0.0f;  // its phase shift, days
 
+  // Set once per run by the run preparation, before the first day.
+  int32_t ISUMSUB = 0;  // subcatchment named in the note on the annual summary; 0 until set
+  float EVFAC = 0.0f;   // stream evaporation factor
+  float ACAPF = 0.0f;   // channel capacity per unit link length
+  float OMEGAY = 0.0f;  // angular frequency of the year, per day
+
   // Channel numbers. LUOUT is the report channel: 6 (console) until the driver says otherwise.
   int32_t LUOUT = io::kConsoleOut;
   int32_t URAINR = 0;  // first reserve rainfall channel

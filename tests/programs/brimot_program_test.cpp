@@ -167,10 +167,24 @@ Lines summary(bool fit) {
   return l;
 }
 
-const Lines kNotBuilt = {
-    "", "The rest of the model (routing network and daily run) is not built yet.",
-    "", "Programme terminated unsuccessfully.  No output.",
-    "", ""};
+// The run preparation: the store limits of subcatchment 1 on the console (porosity 0.45, field
+// capacity 0.25, soil depths 0.3 and 1.5 m), then the start-up lines on the report channel with
+// the short heading of the annual balances (no output site beyond water).
+const Lines kStoreLimits = {" dmaxv   675.0000    ", " dminv   375.0000    ",
+                            " amaxv   300.0000    ", " aminv   60.00000    "};
+const Lines kStartNotes = {"",
+                           "Initialization completed.",
+                           "",
+                           "",
+                           "********",
+                           "",
+                           "",
+                           "Year      n    Obs.   Pred.  Error  %Error  Evap.   Rain    del-A   "
+                           "del-D   del-B   del-F   LAI"};
+
+const Lines kNotBuilt = {"", "The daily run of the model is not built yet.",
+                         "", "Programme terminated unsuccessfully.  No output.",
+                         "", ""};
 
 Lines join(std::initializer_list<Lines> parts) {
   Lines all;
@@ -190,8 +204,9 @@ class BrimotProgram : public ::testing::Test {
 TEST_F(BrimotProgram, CatchmentNameAsItsArgument) {
   const Result r = run_brimot(root(), "creek", "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(with_time_masked(r.lines),
-            join({{"", "", banner(false), kBbar}, summary(false), kNotBuilt}));
+  EXPECT_EQ(
+      with_time_masked(r.lines),
+      join({{"", "", banner(false), kBbar}, summary(false), kStoreLimits, kStartNotes, kNotBuilt}));
   // The error log of a simulation run has its head.
   EXPECT_EQ(
       with_time_masked(split_lines(read_file(root() / "catchments" / "creek" / "brimot.log"))),
@@ -201,7 +216,9 @@ TEST_F(BrimotProgram, CatchmentNameAsItsArgument) {
 TEST_F(BrimotProgram, NameAndRunModeWord) {
   const Result r = run_brimot(root(), "creek simplex", "");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, join({{"", "", banner(true), kBbar}, summary(true), kNotBuilt}));
+  EXPECT_EQ(
+      r.lines,
+      join({{"", "", banner(true), kBbar}, summary(true), kStoreLimits, kStartNotes, kNotBuilt}));
   EXPECT_FALSE(fs::exists(root() / "catchments" / "creek" / "brimot.log"));
 }
 
@@ -213,14 +230,17 @@ TEST_F(BrimotProgram, NameTypedAtThePrompt) {
             join({{"", "", banner(false), "", "",
                    "Print name of catchment (<return> to exit):  " + kBbar},
                   summary(false),
+                  kStoreLimits,
+                  kStartNotes,
                   kNotBuilt}));
 }
 
 TEST_F(BrimotProgram, UnattendedFormReportsToItsFile) {
   const Result r = run_brimot(root(), "x xcreek 0 xreport.txt", std::nullopt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, join({{kBbar}, kNotBuilt}));
-  EXPECT_EQ(split_lines(read_file(root() / "work" / "report.txt")), summary(true));
+  EXPECT_EQ(r.lines, join({{kBbar}, kStoreLimits, kNotBuilt}));
+  EXPECT_EQ(split_lines(read_file(root() / "work" / "report.txt")),
+            join({summary(true), kStartNotes}));
 }
 
 // "simplex.fit" in the working directory gives the parameters of an optimisation run: a Vel_0 of
@@ -232,9 +252,9 @@ TEST_F(BrimotProgram, OptimisationRunTakesItsParametersFromSimplexFit) {
   write_file(root() / "work" / "simplex.fit", join_lines(block));
   const Result r = run_brimot(root(), "x xcreek 0 xreport.txt", std::nullopt);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, join({{"    250.000000000000     "}, kNotBuilt}));
+  EXPECT_EQ(r.lines, join({{"    250.000000000000     "}, kStoreLimits, kNotBuilt}));
   const Lines report = split_lines(read_file(root() / "work" / "report.txt"));
-  ASSERT_EQ(report.size(), summary(true).size());
+  ASSERT_EQ(report.size(), summary(true).size() + kStartNotes.size());
   EXPECT_EQ(report[7], "Catchment is Creek with  3 subcatchments");
   EXPECT_EQ(report[8], "                    and 12 routing sublinks.");
 }

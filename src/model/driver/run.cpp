@@ -1,24 +1,41 @@
 #include "model/driver/run.h"
 
+#include <string>
+
 #include "io/channels.h"
+#include "io/platform.h"
+#include "model/dos.h"
+#include "model/driver/prepare.h"
 #include "model/input/finddata.h"
-#include "model/input/load.h"
 #include "model/setup/setup.h"
 #include "model/state.h"
 
 namespace brimot {
+namespace {
+
+constexpr const char* kObjectiveFile = "objfun.tmp";
+
+// An optimiser reads "objfun.tmp" as the result of the run it started: an unattended run removes
+// the file of an earlier run before anything can fail, so that a failed run leaves none.
+void remove_earlier_objective(Model& m) {
+  if (NARG(m.cl) < 4 || !io::platform::exists(kObjectiveFile)) return;
+  if (!io::platform::remove_file(kObjectiveFile)) {
+    m.ch.console().fail("The objective file of an earlier run, " + std::string(kObjectiveFile) +
+                        ", cannot be deleted.");
+  }
+}
+
+}  // namespace
 
 int run_model(Model& m) {
+  remove_earlier_objective(m);
   read_command_line(m);
   setup_loop(m, FINDDATA);
-  // The routing network (built before the summary) belongs to the catchment processes, which are
-  // not built.
-  CONFIRM(m);
-  prepare_inputs(m);
-  // The end of a run, which closes the output channels, is not built: the log is complete now.
+  prepare_run(m);
+  // The daily run and the end of a run, which closes the output channels, are not built.
   m.ch.flush_all();
   m.ch.write(io::kConsoleOut,
-             "(/,'The rest of the model (routing network and daily run) is not built yet.',"
+             "(/,'The daily run of the model is not built yet.',"
              "/,/,'Programme terminated unsuccessfully.  No output.',/,/)",
              {});
   return 1;
