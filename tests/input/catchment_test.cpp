@@ -95,6 +95,25 @@ TEST(SubcatchmentFile, ALinkBelowTheCatchmentIsRefused) {
   EXPECT_EQ(run.m().d.NEXT(3), 0);
 }
 
+TEST(SubcatchmentFile, ALinkThatDoesNotDrainToALowerNumberIsRefused) {
+  // Link 2 draining into itself and link 2 draining into 3 would both make the routing loop.
+  for (const int32_t next : {2, 3}) {
+    InputCatchment c;
+    c.subs[1].next = next;
+    PassRun run(c);
+    run.read_part1();
+    EXPECT_FALSE(run.m().d.INPUTOK);
+    EXPECT_NE(run.output().find("INPUT ERROR:\n  Subcatchment 2 at line 5 of the subcatchment "
+                                "data file, ..\\catchments\\creek\\creek.sub,\n  drains into "
+                                "link " +
+                                std::to_string(next) +
+                                ", but every link must drain into a link with a lower number.\n"),
+              std::string::npos)
+        << run.output();
+    EXPECT_EQ(run.m().d.NEXT(2), 0);
+  }
+}
+
 // A model with hand-made arrays for the link lengths alone.
 struct BareModel {
   std::istringstream in;

@@ -18,7 +18,8 @@ TEST(LiveSubcatchments, SitesAndEverythingUpstreamOfThemAreLive) {
     std::vector<SubRecord> subs;
     std::vector<std::vector<std::string>> sections;  // the eight sections
     std::vector<int32_t> live;
-    float live_area;  // km^2: 1 km^2 cells
+    float live_area;                // km^2: 1 km^2 cells
+    const char* refusal = nullptr;  // the network is refused with this message
   };
   const std::vector<std::string> none = {kSectionEnd};
   const std::vector<SubRecord> chain4 = chain_subcatchments(4);  // 10 cells each
@@ -53,11 +54,12 @@ TEST(LiveSubcatchments, SitesAndEverythingUpstreamOfThemAreLive) {
         none},
        {0, 1, 1, 1},
        30.0f},
-      {"a subcatchment draining into a higher number is not marked by the one pass",
+      {"a subcatchment draining into a higher number is refused",
        crossed,
        {{site_line(1, 1.0), kSectionEnd}, none, none, none, none, none, none, none},
        {1, 0, 1},
-       20.0f},
+       20.0f,
+       "drains into link 3, but every link must drain into a link with a lower number."},
   };
   for (const Case& c : cases) {
     InputCatchment ic;
@@ -68,6 +70,11 @@ TEST(LiveSubcatchments, SitesAndEverythingUpstreamOfThemAreLive) {
     PassRun run(ic);
     run.read_part1();
     const DECLAR& d = run.m().d;
+    if (c.refusal) {
+      EXPECT_FALSE(d.INPUTOK) << c.what;
+      EXPECT_NE(run.output().find(c.refusal), std::string::npos) << c.what << run.output();
+      continue;
+    }
     ASSERT_TRUE(d.INPUTOK) << c.what << "\n" << run.output();
     EXPECT_EQ(elements(d.LIVESUB), c.live) << c.what;
     int32_t nlive = 0;

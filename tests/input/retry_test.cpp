@@ -46,6 +46,8 @@ TEST(SetupRetry, EachRefusedInputFailsThePassCleanlyAndTheCorrectedOnePasses) {
          lake_lines(c, {site_line(2, 0.0)}, l);
        },
        "lies on link 9, but the catchment has 3 links."},
+      {"link draining into a higher-numbered link", [](InputCatchment& c) { c.subs[0].next = 3; },
+       "drains into link 3, but every link must drain into a link with a lower number."},
       {"range naming a file",
        [](InputCatchment& c) {
          c.par.sections[0] = {range_line("1:2", "flow1.bin"), kSectionEnd};

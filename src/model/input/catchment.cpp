@@ -68,6 +68,12 @@ void read_subcatchment_file(Model& m, float cell_area, Array<double>& DIST) {
                       "drains into link " + std::to_string(next) + ", but the catchment has " +
                           std::to_string(nsub) + " links."});
       next = 0;
+    } else if (next >= n) {
+      // The network is built and walked downstream on the strength of this order.
+      input_error(m, {"Subcatchment " + std::to_string(n) + " at " + where + ",",
+                      "drains into link " + std::to_string(next) +
+                          ", but every link must drain into a link with a lower number."});
+      next = 0;
     }
     d.NEXT(n) = next;
     DIST(n) = dist;
