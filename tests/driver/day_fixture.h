@@ -83,15 +83,14 @@ class DayRig {
     }
     set_totarea();
   }
-  // TOTAREA from AREA, NEXT and LIVESUB: the live area drained by each link, 0 the whole.
+  // TOTAREA from AREA and NEXT: the area drained by each link; element 0 the live area.
   void set_totarea() {
     DECLAR& d = m.d;
     for (int32_t k = 0; k <= d.NSUB; ++k) d.TOTAREA(k) = 0.0f;
     for (int32_t k = 1; k <= d.NSUB; ++k) d.TOTAREA(k) = static_cast<float>(d.AREA(k));
     for (int32_t k = d.NSUB; k >= 1; --k) {
       if (d.NEXT(k) > 0) d.TOTAREA(d.NEXT(k)) += d.TOTAREA(k);
-      if (d.LIVESUB(k) > 0 && (d.NEXT(k) < 1 || d.LIVESUB(d.NEXT(k)) < 1))
-        d.TOTAREA(0) += d.TOTAREA(k);
+      if (d.LIVESUB(k) > 0) d.TOTAREA(0) += static_cast<float>(d.AREA(k));
     }
   }
 
@@ -135,6 +134,7 @@ class DayRig {
   void start_date() {
     m.d.IMDAY = 100;
     m.d.JDAY = m.d.JSTART;
+    m.d.OMEGAY = 0.017202424f;  // as the run preparation sets it
   }
   void open_direct(int unit, const std::string& name, const std::string& bytes) {
     test_support::write_file(dir.path() / name, bytes);

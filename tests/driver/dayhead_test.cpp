@@ -104,12 +104,11 @@ TEST_F(YearRun, YearReadsMonthlyGreennessAndFertiliser) {
   DECLAR& d = r.m.d;
   STOR& s = r.m.s;
   const int32_t jan91 = day_number(1991, 1, 1), jan92 = day_number(1992, 1, 1);
-  const float kOmegaY = 0.017202424f;
   std::vector<double> fert_expected(4, 0.0);
   for (d.JDAY = d.JSTART; d.JDAY <= d.JEND; ++d.JDAY) {
     std::vector<double> pus_before(4, 0.0);
     for (int32_t j = 1; j <= 3; ++j) pus_before[j] = s.PUS(j);
-    day_head(r.m, record_closing, kOmegaY);
+    day_head(r.m, record_closing);
     const auto date = date_of(d.JDAY);
     const auto mon = static_cast<unsigned>(date.month());
     const auto mday = static_cast<unsigned>(date.day());
@@ -184,7 +183,7 @@ TEST(DayHead, RunStartingOnFirstJanuaryClosesNoYearOnItsFirstDay) {
   r.open_log();
   d.IFIRST = 1;
   g_closings.clear();
-  for (d.JDAY = d.JSTART; d.JDAY <= d.JEND; ++d.JDAY) day_head(r.m, record_closing, 0.017202424f);
+  for (d.JDAY = d.JSTART; d.JDAY <= d.JEND; ++d.JDAY) day_head(r.m, record_closing);
   EXPECT_TRUE(g_closings.empty());
   EXPECT_EQ(d.IFIRST, 1);
   EXPECT_EQ(r.m.t.PREC(2), 3.0f);
@@ -243,7 +242,6 @@ TEST(DayHead, PotentialEvaporationFollowsTheSeasonAndIsNeverNegative) {
   r.alloc();
   d.EPBASE(1) = 4.0f;
   d.EPBASE(2) = 2.5f;
-  const float kOmegaY = 0.017202424f;
   for (const float amp : {0.0f, 0.4f, 1.8f}) {
     d.EVAMP = amp;
     d.EVPHASE = -80.0f;
@@ -252,7 +250,7 @@ TEST(DayHead, PotentialEvaporationFollowsTheSeasonAndIsNeverNegative) {
       for (int32_t day : {1, 15, 28}) {
         d.IMONTH = mo;
         d.IMDAY = day;
-        potential_evaporation(r.m, kOmegaY);
+        potential_evaporation(r.m);
         const double arg = 2.0 * 3.14159265358979 / 365.25 * (30.44 * (mo - 1) + day - 80.0);
         const double seas = 1.0 + amp * std::sin(arg);
         if (seas < 0.0) ++negative_days;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "model/out/outfiles.h"
 #include "model/out/sums.h"
 #include "model/state.h"
 
@@ -18,6 +19,7 @@ void add_channel_losses(Model& m) {
 void day_close(Model& m) {
   add_channel_losses(m);
   SUMFLOWS(m);
+  if (!m.d.FITMODE) write_store_records(m);
 }
 
 }  // namespace brimot

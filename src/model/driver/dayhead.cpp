@@ -139,15 +139,15 @@ void yearly_nutrient_transfer(Model& m) {
   }
 }
 
-void potential_evaporation(Model& m, float OMEGAY) {
+void potential_evaporation(Model& m) {
   DECLAR& d = m.d;
   const float day = 30.44f * static_cast<float>(d.IMONTH - 1) + static_cast<float>(d.IMDAY);
-  const float EVSEAS = 1.0f + d.EVAMP * std::sin(OMEGAY * (day + d.EVPHASE));
+  const float EVSEAS = 1.0f + d.EVAMP * std::sin(d.OMEGAY * (day + d.EVPHASE));
   // A negative potential evaporation would create water in the stream network.
   for (int32_t i = 1; i <= d.NSUB; ++i) m.t.EP(i) = std::max(d.EPBASE(i) * EVSEAS, 0.0f);
 }
 
-void day_head(Model& m, YearClose close_year, float OMEGAY) {
+void day_head(Model& m, YearClose close_year) {
   DECLAR& d = m.d;
   advance_date(m);
   RAINDIST(m);
@@ -161,7 +161,7 @@ void day_head(Model& m, YearClose close_year, float OMEGAY) {
   set_month_greenness(m);
   apply_fertiliser(m);
   yearly_nutrient_transfer(m);
-  potential_evaporation(m, OMEGAY);
+  potential_evaporation(m);
 }
 
 }  // namespace brimot

@@ -37,9 +37,9 @@ void apply_fertiliser(Model& m);
 // the soil stores, the uptake stores emptied.
 void yearly_nutrient_transfer(Model& m);
 
-// EP of every subcatchment: EPBASE times the day's seasonal factor, never below 0. OMEGAY is the
-// angular frequency of the year.
-void potential_evaporation(Model& m, float OMEGAY);
+// EP of every subcatchment: EPBASE times the day's seasonal factor (OMEGAY the angular frequency
+// of the year), never below 0.
+void potential_evaporation(Model& m);
 
 // What closes the year that ends before today (the annual balances); called on 1 January of
 // every year after the first, after NDY is set and before IFIRST moves to today.
@@ -48,6 +48,6 @@ using YearClose = void (*)(Model& m);
 // The whole head of the day, in order: advance_date, RAINDIST, keep_site_rainfall, the year
 // change (NDY = IDAY - IFIRST, close_year, IFIRST = IDAY, read_year_values), the month's
 // greenness, fertiliser, the nutrient transfer, the potential evaporation.
-void day_head(Model& m, YearClose close_year, float OMEGAY);
+void day_head(Model& m, YearClose close_year);
 
 }  // namespace brimot
