@@ -46,11 +46,23 @@ struct PulseSet {
   Pulse water, salt, phos, no3, nh4;
 };
 
+// What the routing takes out of the water and loads without keeping it in the model state, and
+// the rounding of its single-precision sums, added up over the calls given one; for balances,
+// not needed to route. Rounding is the value stored less the exact one.
+struct RouteBook {
+  double stream_evap = 0.0;  // water evaporated from the sub-links
+  double lake_evap = 0.0;    // water evaporated from the lakes
+  double remainder = 0.0;    // water passed out by the remainder rule that no sub-link below gets
+  double unkept[3] = {};     // soluble phosphorus, nitrate, ammonium kept nowhere
+  double water_rounding = 0.0;  // carry-over kept in single precision, and AFILL
+  double salt_rounding = 0.0;   // DRYSALTDEP
+};
+
 // Routes one pulse that starts in sub-link LSTART down the successor array NEXT (SUBLKNEXT)
 // until the day is used up, no water is passed on, or it leaves the catchment, through the lake
 // stores given. PREPASS and GENFLOW say which pass and which kind of water it is.
 void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
-           const Array<int32_t>& NEXT);
+           const Array<int32_t>& NEXT, RouteBook* book = nullptr);
 
 // The share of each of NLINKS sub-links of today's amount, QSHARE = QTODAY / NLINKS, and the
 // inflow-shape coefficients from today's and yesterday's amounts.
@@ -60,12 +72,12 @@ void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS,
 // Opens a pass: in the first pass of the day (PREPASS or NOPRE) resets the day's sums and moves
 // the carry-over into QSTOR; lets the lakes evaporate; routes the stored water.
 void ROUTEMIDN(Model& m, Array<double>& L, Array<double>& SL, Array<double>& PSL,
-               Array<double>& NO3L, Array<double>& NH4L);
+               Array<double>& NO3L, Array<double>& NH4L, RouteBook* book = nullptr);
 
 // Routes the water and loads generated today (QGEN and its twins) from the sub-links of each
 // link; in the real pass then rolls today's amounts into yesterday's and the day's dry salt into
 // the mobile dry salt.
 void ROUTEGEN(Model& m, Array<double>& L, Array<double>& SL, Array<double>& PSL,
-              Array<double>& NO3L, Array<double>& NH4L);
+              Array<double>& NO3L, Array<double>& NH4L, RouteBook* book = nullptr);
 
 }  // namespace brimot

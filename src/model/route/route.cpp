@@ -1,0 +1,310 @@
+// One pulse of water and dissolved loads routed down the sub-links within a day, and the share
+// and inflow shape of generated water.
+//
+// Widths follow the stored data: fractions, reaches, times and velocities are single precision,
+// water and loads double. What a channel absorbs and what a lake keeps back or releases is taken
+// from (or added to) the water that the sub-links below receive, through G, so that water and
+// salt are conserved along the path.
+#include "model/route/route.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace brimot {
+namespace {
+
+// Water that the start sub-link would keep below this passes on whole (single 1.0E-5 widened).
+constexpr double kRemainder = 9.999999747378752E-6;
+
+// One dissolved load along the path: salt (0), soluble phosphorus, nitrate, ammonium.
+struct Load {
+  bool on = false;
+  const Pulse* pulse = nullptr;
+  Array<double>* in = nullptr;     // carried over to tomorrow
+  Array<double>* out = nullptr;    // passed out today
+  Array<double>* lake = nullptr;   // lake store argument
+  Array<double>* avail = nullptr;  // available to the lake so far in the pass
+  double Sin = 0.0, Sk = 0.0, Sout = 0.0;
+  float fS = 1.0f, fSp = 1.0f;
+};
+
+}  // namespace
+
+void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS, float& COEFA,
+                  float& COEFB) {
+  QSHARE = QTODAY / NLINKS;
+  if (QTODAY > QYESTER / 3.0) {
+    COEFA = static_cast<float>((QYESTER / QTODAY + 1.0) * 0.5);
+    COEFB = static_cast<float>(1.0 - QYESTER / QTODAY);
+  } else {
+    COEFA = 2.0f;
+    COEFB = -2.0f;
+  }
+}
+
+void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
+           const Array<int32_t>& NEXT, RouteBook* book) {
+  DECLAR& d = m.d;
+  STOR& s = m.s;
+  TRANS& t = m.t;
+  const PARS& p = m.p;
+  const bool trial = d.PREPASS;
+  const bool gen = d.GENFLOW;
+  const double QP = pulse.water.q;
+
+  // Loads move only in the real pass: the trial pass measures water alone.
+  Load ld[4];
+  if (!trial) {
+    ld[0] = {d.NOS > 0, &pulse.salt, &s.SQIN, &s.SQOUT, &lakes.SL, &s.OLDSQAVAIL};
+    ld[1] = {d.NPSITE > 0, &pulse.phos, &s.PSQIN, &s.PSQOUT, &lakes.PSL, &s.OLDPSQAVAIL};
+    ld[2] = {d.NNSITE > 0, &pulse.no3, &s.NO3QIN, &s.NO3QOUT, &lakes.NO3L, &s.OLDNO3QAVAIL};
+    ld[3] = {d.NNSITE > 0, &pulse.nh4, &s.NH4QIN, &s.NH4QOUT, &lakes.NH4L, &s.OLDNH4QAVAIL};
+  }
+  const auto unkept = [&](int i, double x) {
+    if (book && i > 0) book->unkept[i - 1] += x;
+  };
+  // DRYSALTDEP(l) takes the value formed in double.
+  const auto dry_salt = [&](int32_t l, double exact) {
+    s.DRYSALTDEP(l) = static_cast<float>(exact);
+    if (book) book->salt_rounding += static_cast<double>(s.DRYSALTDEP(l)) - exact;
+  };
+  // Water q with the loads' Sout stays in sub-link l until tomorrow, less half a day's share of
+  // its stream evaporation; without water left, its salt lies dry and the other loads are lost.
+  const auto keep = [&](int32_t l, double q) {
+    if (trial) {
+      s.QAVE(l) = s.QAVE(l) + 0.5 * q;
+      return;
+    }
+    float Qr;
+    double exact = q;
+    if (s.QAVE(l) > 0.0) {
+      exact = q - s.STREVAP(l) * q / s.QAVE(l) * 0.5;
+      Qr = static_cast<float>(exact);
+      if (Qr < 0.0f) Qr = 0.0f;
+      exact = std::max(exact, 0.0);
+    } else {
+      Qr = static_cast<float>(q);
+    }
+    if (book) {
+      book->stream_evap += q - exact;
+      book->water_rounding += static_cast<double>(Qr) - exact;
+    }
+    s.QIN(l) = s.QIN(l) + Qr;
+    for (int i = 0; i < 4; ++i) {
+      Load& x = ld[i];
+      if (!x.on) continue;
+      if (Qr > 0.0f) {
+        (*x.in)(l) = (*x.in)(l) + x.Sout;
+      } else if (i == 0) {
+        dry_salt(l, s.DRYSALTDEP(l) + x.Sout);
+      } else {
+        unkept(i, x.Sout);
+      }
+    }
+  };
+  // The pulse ends where it has no water: its salt lies dry, the other loads are lost.
+  const auto evaporated = [&](int32_t l) {
+    for (int i = 0; i < 4; ++i) {
+      Load& x = ld[i];
+      if (!x.on) continue;
+      if (i == 0) {
+        if (x.Sin > 0.0) dry_salt(l, s.DRYSALTDEP(l) + x.Sin);
+      } else {
+        unkept(i, x.Sin);
+      }
+    }
+  };
+
+  int32_t cur = LSTART;
+  const float L0 = d.SUBLKLEN(LSTART);
+  float T = 0.0f, E = 0.0f, Fp = 1.0f, Fc = 0.0f, Qev = 0.0f;
+  double G = 0.0;  // water taken from the pulse by channels and lakes, per unit of fraction
+  double Qo = 0.0;
+  float V;
+  if (!trial) {
+    V = static_cast<float>(p.Vel_0 + p.dVel * std::log(s.QAVE(LSTART) + 1.0));
+  } else {
+    V = static_cast<float>(p.Vel_0 + p.dVel * std::log((gen ? 0.25 : 0.5) * QP + 1.0));
+  }
+
+  for (;;) {
+    const float Dr = std::min(L0, V * (1.0f - T));
+    if (!(Dr > 0.0f)) {
+      // Without any reach in the start sub-link (no velocity) the pulse stays where it is.
+      if (cur == LSTART) {
+        Qo = QP;
+        for (Load& x : ld) x.Sout = x.on ? x.pulse->q : 0.0;
+      }
+      keep(cur, Qo);
+      return;
+    }
+    float m1 = 0.0f, m2 = 0.0f;
+    if (gen) {
+      const float Xm = V * (1.0f - T) - Dr * 0.5f;
+      const float m0 = Dr / L0 / V;
+      m1 = m0 * Xm;
+      m2 = (m0 * 0.5f / V) * (Xm * Xm + Dr * Dr / 12.0f);
+    }
+    if (cur != LSTART) Fp = Fc;
+    if (gen) {
+      Fc = m1 * pulse.water.a + m2 * pulse.water.b;
+      if (Fc < 0.0f) Fc = 0.0f;
+    } else {
+      Fc = Dr / L0;
+    }
+    for (int i = 0; i < 4; ++i) {
+      Load& x = ld[i];
+      if (!x.on) continue;
+      if (cur == LSTART) {
+        x.Sin = x.pulse->q;
+        if (i == 0 && s.DRYSALTMOB(LSTART) > 0.0f) {
+          x.Sin = x.pulse->q + s.DRYSALTMOB(LSTART);
+          s.DRYSALTMOB(LSTART) = 0.0f;
+        }
+        x.fSp = 1.0f;
+      } else {
+        x.Sin = x.Sout;
+        x.fSp = x.fS;
+      }
+      if (!gen) {
+        x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
+      } else {
+        x.fS = m1 * x.pulse->a + m2 * x.pulse->b;
+        x.Sout = x.fSp != 0.0f ? x.Sin * x.fS / x.fSp : 0.0;
+      }
+    }
+    if (!(Fp > 0.0f)) {
+      // No part of the pulse entered this sub-link.
+      evaporated(cur);
+      return;
+    }
+    if (!trial) {
+      if (cur == LSTART) {
+        Qev = 0.0f;
+        const float sv = s.STREVAP(LSTART);
+        if (sv > 0.0f && Fc > 0.0f) {
+          const float div = (2.0f * static_cast<float>(s.QAVE(LSTART))) / Fc / sv + 1.0f;
+          Qev = static_cast<float>(QP / div);
+        }
+        if (book) book->stream_evap += Qev;
+      } else {
+        float Ecur = 0.0f;
+        if (s.QAVE(cur) > 0.0) {
+          const double W = QP - Qev - E - G;
+          const float sv = s.STREVAP(cur);
+          Ecur = static_cast<float>(sv * (Fc + Fp) * W / (2.0 * s.QAVE(cur) + sv * Fc / Fp));
+        }
+        const float E0 = E;
+        E = E + Ecur / Fp;
+        if (book) book->stream_evap += static_cast<double>(Fp) * (static_cast<double>(E) - E0);
+      }
+    }
+    const double W = QP - Qev - E - G;
+    const double Qi = Fp * W;
+    if (!(Qi > 0.0)) {
+      evaporated(cur);
+      return;
+    }
+    Qo = std::max(0.0, Fc * W);
+    if (Qo <= 0.0 && ld[0].on) ld[0].Sout = 0.0;
+    bool remainder = false;
+    if (cur == LSTART && L0 > V && Qi - Qo < kRemainder) {
+      remainder = true;
+      Qo = Qi;
+      if (ld[0].on) ld[0].Sout = ld[0].Sin;
+    }
+    const double Qk = Qo;
+    for (Load& x : ld) x.Sk = x.Sout;
+    const int32_t link = d.OLDLINK(cur);
+    const int32_t k = d.LAKLINK(cur);
+    if (t.ACAP(link) > 0.0f) {
+      const double absorbed = std::min(Qk, static_cast<double>(t.ACAP(link)));
+      Qo = Qk - absorbed;
+      t.ACAP(link) = static_cast<float>(t.ACAP(link) - absorbed);
+      if (!trial) {
+        const double exact = t.AFILL(link) + absorbed;
+        t.AFILL(link) = static_cast<float>(exact);
+        if (book) book->water_rounding += static_cast<double>(t.AFILL(link)) - exact;
+      }
+      if (Qk > 0.0) {
+        for (int i = 0; i < 4; ++i) {
+          Load& x = ld[i];
+          if (!x.on) continue;
+          x.Sout = x.Sk * Qo / Qk;
+          if (i == 0) {
+            dry_salt(cur, s.DRYSALTDEP(cur) + x.Sk - x.Sout);
+          } else if (k <= 0) {
+            unkept(i, x.Sk - x.Sout);
+          }
+        }
+      }
+    }
+    if (k > 0) {
+      double& avail = s.OLDQAVAIL(k);
+      double& Lk = lakes.L(k);
+      const double Vt = Qo + avail;
+      const double vdead = d.LAKVDEAD(k);
+      const double vmax = d.LAKVMAX(k);
+      const double qmax = d.LAKQMAX(k);
+      double Qlak;
+      if (Vt <= vdead) {
+        Qlak = 0.0;
+      } else if (Vt >= vmax) {
+        Qlak = std::min(qmax + Vt - vmax, Vt - vdead);
+      } else {
+        const float span = d.LAKVMAX(k) - d.LAKVDEAD(k);
+        Qlak = std::min(qmax * std::pow((Vt - vdead) / span, static_cast<double>(d.LAKVQ(k))),
+                        Vt - vdead);
+      }
+      Qo = Qlak - (avail - Lk);
+      Lk = Lk + (Vt - avail) - Qo;
+      avail = Vt;
+      for (int i = 0; i < 4; ++i) {
+        Load& x = ld[i];
+        if (!x.on) continue;
+        double& a = (*x.avail)(k);
+        const double St = x.Sout + a;
+        x.Sout = Vt > 0.0 ? Qo * St / Vt : 0.0;
+        // Salt the channel cut lies dry already; phosphorus and nitrogen cut stay in the lake.
+        if (i == 0) {
+          (*x.lake)(k) = (*x.lake)(k) + (St - a) - x.Sout;
+        } else {
+          (*x.lake)(k) = (*x.lake)(k) + x.Sk - x.Sout;
+        }
+        a = St;
+      }
+    }
+    if (!trial) {
+      s.QOUT(cur) = s.QOUT(cur) + Qo;
+      s.QIN(cur) = s.QIN(cur) + (Qi - Qk);
+      for (Load& x : ld) {
+        if (!x.on) continue;
+        (*x.out)(cur) = (*x.out)(cur) + x.Sout;
+        (*x.in)(cur) = (*x.in)(cur) + (x.Sin - x.Sk);
+      }
+    } else {
+      s.QAVE(cur) = s.QAVE(cur) + (cur == LSTART ? 0.5 * Qk : 0.5 * (Qi + Qk));
+    }
+    const int32_t nx = NEXT(cur);
+    if (Fc > 0.0f) {
+      if (Qo != Qk) G = G + (Qk - Qo) / static_cast<double>(Fc);
+    } else if (Qo > 0.0 && nx != 0) {
+      // A lake releasing while no front passes: the release waits in the next sub-link.
+      keep(nx, Qo);
+      return;
+    }
+    if (!(Qo > 0.0) || nx == 0) return;
+    if (remainder && book) book->remainder += Qi - static_cast<double>(Fc) * W;
+    cur = nx;
+    float Vn;
+    if (trial) {
+      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
+    } else {
+      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(static_cast<float>(s.QAVE(cur)) + 1.0f));
+    }
+    T = T + d.SUBLKLEN(cur) / Vn;
+  }
+}
+
+}  // namespace brimot
