@@ -351,7 +351,6 @@ void create_first_group(Model& m) {
   const int32_t nday = d.NDAY;
   const bool fit = d.FITMODE;
   const bool salt = d.NOS > 0;
-  const bool totp = d.NOPT > 0;
   const bool solp = d.NOPT > 0 || d.NOPS > 0;
   const bool nitr = d.NNSITE > 0;
   const bool nutri = d.NUTRI;
@@ -473,7 +472,8 @@ void create_first_group(Model& m) {
   }
   s.BADD.alloc(nsub);
   for (Array<float>* a : {&s.SEDSTOR, &s.SEDIN, &s.SEDOUT}) a->alloc(on(nutri, nsub));
-  for (Array<float>* a : {&s.PCHSTOR, &s.PPIN, &s.PPOUT}) a->alloc(on(totp, nsub));
+  // The particulate-phosphorus steps of the sediment pass run with any phosphorus site.
+  for (Array<float>* a : {&s.PCHSTOR, &s.PPIN, &s.PPOUT}) a->alloc(on(solp, nsub));
   for (Array<float>* a : {&s.NCHSTOR, &s.NPIN, &s.NPOUT}) a->alloc(on(nitr, nsub));
 
   // Lake stores of every quantity, whichever are simulated.

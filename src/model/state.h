@@ -288,7 +288,7 @@ struct STOR {
 
   // Link stores of sediment and particulate nutrients, NSUB when the quantity is simulated.
   Array<float> SEDSTOR, SEDIN, SEDOUT;  // NUTRI
-  Array<float> PCHSTOR, PPIN, PPOUT;    // NOPT > 0
+  Array<float> PCHSTOR, PPIN, PPOUT;    // NPSITE > 0
   Array<float> NCHSTOR, NPIN, NPOUT;    // NNSITE > 0
 
   // Sub-link stores, NSUBLK (second group): yesterday's carry-over, carried to tomorrow,

@@ -58,8 +58,7 @@ const std::vector<Rule>& rules() {
       // Switched by the quantities.
       {1, 1, "SQGEN SQYES", [](const Counts& c) { return when(c.nos > 0, c.nsub); }},
       {1, 1, "SEDSTOR SEDIN SEDOUT", [](const Counts& c) { return when(c.nutri(), c.nsub); }},
-      {1, 1, "PCHSTOR PPIN PPOUT", [](const Counts& c) { return when(c.nopt > 0, c.nsub); }},
-      {1, 1, "PSQGEN PSQYES",
+      {1, 1, "PCHSTOR PPIN PPOUT PSQGEN PSQYES",
        [](const Counts& c) { return when(c.nopt > 0 || c.nops > 0, c.nsub); }},
       {1, 1, "NCHSTOR NPIN NPOUT NO3QGEN NO3QYES NH4QGEN NH4QYES",
        [](const Counts& c) { return when(c.nnsite() > 0, c.nsub); }},
@@ -296,7 +295,7 @@ TEST(Alloc, SwitchEdgeCases) {
   const DECLAR& d = w.m.d;
   EXPECT_EQ(d.NPSITE, 2);
   EXPECT_TRUE(d.NUTRI);
-  EXPECT_TRUE(w.m.s.PCHSTOR.empty());
+  EXPECT_EQ(w.m.s.PCHSTOR.size(), 7);  // the sediment pass carries particulate phosphorus
   EXPECT_EQ(w.m.t.PSQGEN.size(), 7);
   EXPECT_EQ(w.m.s.PSQSTOR.size(), 9);
   EXPECT_EQ(w.m.s.SEDSTOR.size(), 7);
