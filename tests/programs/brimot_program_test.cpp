@@ -236,7 +236,10 @@ TEST_F(BrimotProgram, NameTypedAtThePrompt) {
 }
 
 TEST_F(BrimotProgram, UnattendedFormReportsToItsFile) {
+  // The objective file of an earlier run is gone as soon as the run starts.
+  write_file(root() / "work" / "objfun.tmp", "  0.95\n");
   const Result r = run_brimot(root(), "x xcreek 0 xreport.txt", std::nullopt);
+  EXPECT_FALSE(fs::exists(root() / "work" / "objfun.tmp"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.lines, join({{kBbar}, kStoreLimits, kNotBuilt}));
   EXPECT_EQ(split_lines(read_file(root() / "work" / "report.txt")),
