@@ -9,6 +9,7 @@
 #include "input/full_fixture.h"
 #include "model/driver/prepare.h"
 #include "model/input/finddata.h"
+#include "model/out/outfiles.h"
 #include "model/setup/setup.h"
 
 namespace brimot::testing {
@@ -135,6 +136,45 @@ TEST(PrepareRun, DirectAccessStoreFiles) {
   EXPECT_EQ(word_i4(store, 192), m.d.JEND);
   // Water site 1 is observed: its daily file has records of twice 4 x (4 + NDAY) words.
   EXPECT_EQ(m.ch.record(m.d.UFLOW + 3).record_bytes(), 2 * 16 * (4 + m.d.NDAY));
+}
+
+}  // namespace
+}  // namespace brimot::testing
+
+namespace brimot::testing {
+namespace {
+
+// Lakes on links 2 and 3 with their sites listed the other way round: each lake file bears the
+// name of the lake whose stores it records (the lake on its site's link).
+TEST(PrepareRun, LakeFilesAfterTheRoutingNetwork) {
+  InputCatchment c = full_catchment(3);
+  c.lakes = std::vector<LakeRecord>{
+      LakeRecord{2, 2.5f, 0.75f, 120.0f, 5000.0f, 8000.0f, 300.0f, 1.25f, "'Big Lake'"},
+      LakeRecord{3, 1.0f, 0.5f, 10.0f, 900.0f, 1000.0f, 20.0f, 2.0f, "Mill"}};
+  c.par.lakes = {site_line(3, 0.0), site_line(2, 0.0), kSectionEnd};
+  PassRun run(c, false);
+  prepare(run);
+  Model& m = run.m();
+  const DECLAR& d = m.d;
+  EXPECT_EQ(elements(d.OLSUB), (std::vector<int32_t>{3, 2}));
+  EXPECT_EQ(m.ch.name(d.ULAKE + 2), "..\\catchments\\creek/sc003_Mill.lak");
+  EXPECT_FALSE(m.ch.is_open(d.ULAKE + 3));
+  EXPECT_EQ(m.ch.name(d.ULAKE + 4), "..\\catchments\\creek/sc002_Big Lake.lak");
+  // The day's records go to the same files: lake 2 (Mill) for site 1, lake 1 for site 2.
+  m.s.LSTOR(1) = 11.0;
+  m.s.LSTOR(2) = 22.0;
+  m.d.IDAY = 1;
+  m.d.JDAY = m.d.JSTART;
+  write_store_records(m);
+  m.ch.flush_all();
+  const std::vector<std::string> mill =
+      split_lines(read_file(c.dir(run.root()) / "sc003_Mill.lak"));
+  ASSERT_EQ(mill.size(), 1u);
+  EXPECT_EQ(mill[0].substr(12, 13), "        22.00");
+  const std::vector<std::string> big =
+      split_lines(read_file(c.dir(run.root()) / "sc002_Big Lake.lak"));
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_EQ(big[0].substr(12, 13), "        11.00");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "model/out/crossref.h"
 #include "model/out/outfiles.h"
 #include "model/out/start.h"
+#include "model/route/route.h"
 #include "model/setup/setup.h"
 #include "model/state.h"
 
@@ -218,6 +219,7 @@ void set_loop_constants(Model& m) {
 void prepare_run(Model& m) {
   DECLAR& d = m.d;
   set_leaf_growth_fractions(m);
+  SETLINKS(m);
   CONFIRM(m);
   d.ISUMSUB = summary_subcatchment(m);
   build_cross_maps(m);
