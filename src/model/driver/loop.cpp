@@ -8,14 +8,21 @@
 #include "model/driver/dayclose.h"
 #include "model/driver/dayhead.h"
 #include "model/driver/predict.h"
+#include "model/out/balances.h"
 #include "model/route/route.h"
+#include "model/sediment/sediment.h"
 #include "model/state.h"
 
 namespace brimot {
 namespace {
 
-// The annual balances of the year that ended yesterday.
-void close_year(Model& m) { (void)m; }
+// The annual balances of the year that ended yesterday, with the catchment's stores as the
+// close of 31 December left them.
+void close_year(Model& m) {
+  const DECLAR& d = m.d;
+  const TRANS& t = m.t;
+  ANNOUT(m, d.TOTAREA(0), t.ASUM(0), t.DSUM(0), t.BSUM(0), t.FSUM(0), d.IFIRST, d.NDY);
+}
 
 // The trial pass works on copies of the five lake stores, taken afresh each day.
 void copy_lake_stores(STOR& s) {
@@ -31,7 +38,9 @@ void copy_lake_stores(STOR& s) {
 
 }  // namespace
 
-bool wants_trial_pass(const Model& m) { return m.p.dVel != 0.0 || m.p.Omega != 0.0 || m.d.NUTRI; }
+bool wants_trial_pass(const Model& m) {
+  return m.p.dVel != 0.0 || m.p.Omega != 0.0 || m.d.NUTRI;
+}
 
 void set_channel_capacities(Model& m) {
   const DECLAR& d = m.d;
@@ -53,8 +62,8 @@ void set_stream_evaporation(Model& m) {
   const DECLAR& d = m.d;
   STOR& s = m.s;
   for (int32_t l = 1; l <= d.NSUBLK; ++l) {
-    s.STREVAP(l) =
-        d.EVFAC * m.t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) * std::sqrt(static_cast<float>(s.QAVE(l)));
+    s.STREVAP(l) = d.EVFAC * m.t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) *
+                   std::sqrt(static_cast<float>(s.QAVE(l)));
   }
 }
 
@@ -83,34 +92,46 @@ void subcatchment_balances(Model& m, std::span<WaterDay> water) {
   }
 }
 
-void routing_passes(Model& m, bool trial, std::span<WaterDay> water) {
+void trial_pass(Model& m, std::span<WaterDay> water) {
   DECLAR& d = m.d;
   STOR& s = m.s;
-  if (trial) {
-    copy_lake_stores(s);
-    set_channel_capacities(m);
-    d.PREPASS = true;
-    d.NOPRE = false;
-    ROUTEMIDN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-  } else {
-    d.PREPASS = false;
-    d.NOPRE = true;
-  }
-  subcatchment_balances(m, water);
-  if (d.PREPASS) ROUTEGEN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
-  set_stream_evaporation(m);
-  d.PREPASS = false;
+  copy_lake_stores(s);
   set_channel_capacities(m);
-  ROUTEMIDN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR);
-  ROUTEGEN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR);
+  d.PREPASS = true;
+  d.NOPRE = false;
+  ROUTEMIDN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
+  subcatchment_balances(m, water);
+  ROUTEGEN(m, s.OLDLSTOR, s.OLDSLSTOR, s.OLDPSLSTOR, s.OLDNO3LSTOR, s.OLDNH4LSTOR);
 }
 
-void run_day(Model& m, std::span<WaterDay> water) {
+void no_trial_pass(Model& m, std::span<WaterDay> water) {
+  m.d.PREPASS = false;
+  m.d.NOPRE = true;
+  subcatchment_balances(m, water);
+}
+
+void real_pass(Model& m, RouteBook* book) {
+  STOR& s = m.s;
+  set_stream_evaporation(m);
+  m.d.PREPASS = false;
+  set_channel_capacities(m);
+  ROUTEMIDN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
+  ROUTEGEN(m, s.LSTOR, s.SLSTOR, s.PSLSTOR, s.NO3LSTOR, s.NH4LSTOR, book);
+}
+
+void run_day(Model& m, DayBook* book) {
+  const std::span<WaterDay> water = book != nullptr ? book->water : std::span<WaterDay>();
   day_head(m, close_year);
-  routing_passes(m, wants_trial_pass(m), water);
+  if (wants_trial_pass(m)) {
+    trial_pass(m, water);
+  } else {
+    no_trial_pass(m, water);
+  }
+  real_pass(m, book != nullptr ? &book->route : nullptr);
   predict_dissolved(m);
   if (m.d.NUTRI) {
     clear_sediment_inflows(m);
+    SEDIMENT(m, book != nullptr ? book->sediment : nullptr);
     predict_particulate(m);
   }
   day_close(m);
