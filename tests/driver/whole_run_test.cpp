@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "io/program_end.h"
+#include "model/driver/dayclose.h"
+#include "model/driver/dayhead.h"
 #include "model/driver/end.h"
 #include "model/driver/loop.h"
+#include "model/driver/predict.h"
 #include "model/driver/prepare.h"
 #include "model/input/finddata.h"
 #include "model/setup/setup.h"
@@ -207,6 +210,92 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
   EXPECT_GT(lake_evap, 0.0);
   std::printf("worst daily water residual: %.3g of the day's rain\n", worst);
   d.ENDRUN = true;
+}
+
+}  // namespace
+}  // namespace brimot::testing
+
+namespace brimot::testing {
+namespace {
+
+// One day as the loop runs it up to the predictions, with the trial pass forced on or off; the
+// sediment step is left out (it changes no water).
+void water_day(Model& m, bool trial) {
+  day_head(m, close_year_balances);
+  if (trial) {
+    trial_pass(m);
+  } else {
+    no_trial_pass(m);
+  }
+  real_pass(m);
+  predict_dissolved(m);
+  day_close(m);
+}
+
+TEST(TrialPass, LeavesTheRealLakeStoresAsThePreviousDayLeftThem) {
+  ExampleRun run(true);
+  Model& m = run.m;
+  DECLAR& d = m.d;
+  STOR& s = m.s;
+  ASSERT_TRUE(wants_trial_pass(m));
+  int32_t copies_moved = 0;
+  for (d.JDAY = d.JSTART; d.JDAY <= d.JSTART + 400; ++d.JDAY) {
+    day_head(m, close_year_balances);
+    const std::vector<double> lakes(s.LSTOR.begin(), s.LSTOR.end());
+    const std::vector<double> salt(s.SLSTOR.begin(), s.SLSTOR.end());
+    trial_pass(m);
+    ASSERT_TRUE(d.PREPASS);
+    ASSERT_FALSE(d.NOPRE);
+    for (int32_t k = 1; k <= d.NLAK; ++k) {
+      ASSERT_EQ(s.LSTOR(k), lakes[static_cast<std::size_t>(k - 1)]);
+      ASSERT_EQ(s.SLSTOR(k), salt[static_cast<std::size_t>(k - 1)]);
+      if (s.OLDLSTOR(k) != s.LSTOR(k)) ++copies_moved;
+    }
+    real_pass(m);
+    ASSERT_FALSE(d.PREPASS);
+    predict_dissolved(m);
+    clear_sediment_inflows(m);
+    SEDIMENT(m);
+    predict_particulate(m);
+    day_close(m);
+  }
+  EXPECT_GT(copies_moved, 300);  // the trial pass did work on its copies
+}
+
+TEST(TrialPass, WithoutVelocityGrowthOrStreamEvaporationChangesNoWaterResult) {
+  ExampleRun with(true);
+  ExampleRun without(true);
+  for (Model* m : {&with.m, &without.m}) {
+    m->p.dVel = 0.0;
+    m->p.Omega = 0.0;
+    m->d.EVFAC = 0.0f;
+  }
+  DECLAR& a = with.m.d;
+  DECLAR& b = without.m.d;
+  int32_t flowing = 0;
+  for (a.JDAY = b.JDAY = a.JSTART; a.JDAY <= a.JEND; ++a.JDAY, ++b.JDAY) {
+    water_day(with.m, true);
+    water_day(without.m, false);
+    ASSERT_FALSE(b.PREPASS);
+    ASSERT_TRUE(b.NOPRE);
+    for (int32_t k = 1; k <= a.NOF; ++k) {
+      ASSERT_EQ(with.m.t.QP(k, a.IDAY), without.m.t.QP(k, b.IDAY)) << a.JDAY;
+      if (with.m.t.QP(k, a.IDAY) > 0.0f) ++flowing;
+    }
+    for (int32_t i = 1; i <= a.NSUB; ++i) {
+      ASSERT_EQ(with.m.s.A(i), without.m.s.A(i)) << a.JDAY << " " << i;
+      ASSERT_EQ(with.m.s.D(i), without.m.s.D(i));
+      ASSERT_EQ(with.m.s.F(i), without.m.s.F(i));
+      ASSERT_EQ(with.m.s.B(i), without.m.s.B(i));
+    }
+    for (int32_t l = 1; l <= a.NSUBLK; ++l) {
+      ASSERT_EQ(with.m.s.QIN(l), without.m.s.QIN(l));
+      ASSERT_EQ(without.m.s.QAVE(l), 0.0);
+      ASSERT_EQ(without.m.s.STREVAP(l), 0.0f);
+    }
+    for (int32_t k = 1; k <= a.NLAK; ++k) ASSERT_EQ(with.m.s.LSTOR(k), without.m.s.LSTOR(k));
+  }
+  EXPECT_GT(flowing, 1000);
 }
 
 }  // namespace

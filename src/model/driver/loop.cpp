@@ -16,14 +16,6 @@
 namespace brimot {
 namespace {
 
-// The annual balances of the year that ended yesterday, with the catchment's stores as the
-// close of 31 December left them.
-void close_year(Model& m) {
-  const DECLAR& d = m.d;
-  const TRANS& t = m.t;
-  ANNOUT(m, d.TOTAREA(0), t.ASUM(0), t.DSUM(0), t.BSUM(0), t.FSUM(0), d.IFIRST, d.NDY);
-}
-
 // The trial pass works on copies of the five lake stores, taken afresh each day.
 void copy_lake_stores(STOR& s) {
   const auto copy = [](const Array<double>& from, Array<double>& to) {
@@ -37,6 +29,12 @@ void copy_lake_stores(STOR& s) {
 }
 
 }  // namespace
+
+void close_year_balances(Model& m) {
+  const DECLAR& d = m.d;
+  const TRANS& t = m.t;
+  ANNOUT(m, d.TOTAREA(0), t.ASUM(0), t.DSUM(0), t.BSUM(0), t.FSUM(0), d.IFIRST, d.NDY);
+}
 
 bool wants_trial_pass(const Model& m) {
   return m.p.dVel != 0.0 || m.p.Omega != 0.0 || m.d.NUTRI;
@@ -121,7 +119,7 @@ void real_pass(Model& m, RouteBook* book) {
 
 void run_day(Model& m, DayBook* book) {
   const std::span<WaterDay> water = book != nullptr ? book->water : std::span<WaterDay>();
-  day_head(m, close_year);
+  day_head(m, close_year_balances);
   if (wants_trial_pass(m)) {
     trial_pass(m, water);
   } else {

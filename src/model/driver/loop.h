@@ -30,6 +30,10 @@ void daily_loop(Model& m);
 // are added to, not reset).
 void run_day(Model& m, DayBook* book = nullptr);
 
+// The annual balances of the year that ended yesterday (ANNOUT), with the catchment's stores as
+// the close of 31 December left them: the day head's year close.
+void close_year_balances(Model& m);
+
 // Whether the day has a trial routing pass: when the velocity grows with flow (dVel), the
 // streams evaporate (Omega), or sediment or a nutrient is simulated (NUTRI), whose sediment step
 // needs the sub-links' mean flows. The trial pass changes no water result.
