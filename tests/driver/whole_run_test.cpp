@@ -50,8 +50,7 @@ const fs::path& example_tree() {
 // run; "x", "xNAME", "x", "xREPORT": an unattended optimisation run).
 class ExampleRun {
  public:
-  explicit ExampleRun(bool fit)
-      : cd_(example_tree() / "work"), m(console_.console) {
+  explicit ExampleRun(bool fit) : cd_(example_tree() / "work"), m(console_.console) {
     m.cl = fit ? CommandLine({"brimot", "x", "xhollowcreek", "x", "xreport.txt"})
                : CommandLine({"brimot", "hollowcreek"});
     read_command_line(m);
@@ -176,8 +175,9 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
       }
     }
     for (const Array<double>* a :
-         {&s.SA, &s.SB, &s.SF, &s.SD, &s.SP, &s.PUS, &s.PAS, &s.PUB, &s.PAB, &s.NO3U, &s.NH4U,
-          &s.NO3A, &s.NH4A, &s.NUO, &s.NAO, &s.NUB, &s.NAB, &s.QIN, &s.SQIN, &s.PSQIN, &s.NO3QIN,
+         {&s.SA,     &s.SB,    &s.SF,     &s.SD,      &s.SP,       &s.PUS,     &s.PAS,
+          &s.PUB,    &s.PAB,   &s.NO3U,   &s.NH4U,    &s.NO3A,     &s.NH4A,    &s.NUO,
+          &s.NAO,    &s.NUB,   &s.NAB,    &s.QIN,     &s.SQIN,     &s.PSQIN,   &s.NO3QIN,
           &s.NH4QIN, &s.LSTOR, &s.SLSTOR, &s.PSLSTOR, &s.NO3LSTOR, &s.NH4LSTOR}) {
       ASSERT_TRUE(finite_all(*a));
       for (double v : *a) ASSERT_GE(v, 0.0) << "day " << d.JDAY;
@@ -186,13 +186,13 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
       ASSERT_TRUE(finite_all(*a));
       for (float v : *a) ASSERT_GE(v, 0.0f) << "day " << d.JDAY;
     }
-    for (const Array<double>* a : {&s.A, &s.D, &s.F, &s.B, &s.DWT, &s.QOUT, &s.SQOUT, &s.PSQOUT,
-                                   &s.NO3QOUT, &s.NH4QOUT, &s.QAVE, &t.QGEN, &t.SQGEN, &t.PSQGEN,
-                                   &t.NO3QGEN, &t.NH4QGEN})
+    for (const Array<double>* a :
+         {&s.A, &s.D, &s.F, &s.B, &s.DWT, &s.QOUT, &s.SQOUT, &s.PSQOUT, &s.NO3QOUT, &s.NH4QOUT,
+          &s.QAVE, &t.QGEN, &t.SQGEN, &t.PSQGEN, &t.NO3QGEN, &t.NH4QGEN})
       ASSERT_TRUE(finite_all(*a));
-    for (const Array<float>* a : {&t.PREC, &t.EP, &t.ET, &t.QIE, &t.ACAP, &t.AFILL, &t.ANNPREC,
-                                  &t.ANNET, &t.ASUM, &t.BSUM, &t.DSUM, &t.FSUM, &s.STREVAP,
-                                  &s.SEDOUT, &s.PPOUT, &s.NPOUT, &s.BADD})
+    for (const Array<float>* a :
+         {&t.PREC, &t.EP, &t.ET, &t.QIE, &t.ACAP, &t.AFILL, &t.ANNPREC, &t.ANNET, &t.ASUM, &t.BSUM,
+          &t.DSUM, &t.FSUM, &s.STREVAP, &s.SEDOUT, &s.PPOUT, &s.NPOUT, &s.BADD})
       ASSERT_TRUE(finite_all(*a));
     // The day's predictions at every site of every kind; totals at least their dissolved parts.
     for (const Array2<float>* p :

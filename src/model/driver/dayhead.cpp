@@ -117,25 +117,30 @@ void apply_fertiliser(Model& m) {
   apply_applications(m, d.NFERN, d.DFERN, d.MFERN, d.NITRFERT, m.s.NH4U);
 }
 
+namespace {
+
+// STORE = STORE + k x UPTAKE, then UPTAKE = 0, for every subcatchment; the rest of the uptake
+// goes into no store.
+void return_uptake(int32_t nsub, double k, Array<double>& STORE, Array<double>& UPTAKE) {
+  for (int32_t i = 1; i <= nsub; ++i) {
+    STORE(i) = STORE(i) + k * UPTAKE(i);
+    UPTAKE(i) = 0.0;
+  }
+}
+
+}  // namespace
+
 void yearly_nutrient_transfer(Model& m) {
   DECLAR& d = m.d;
   STOR& s = m.s;
   if (d.IMDAY != d.IDTRANS || d.IMONTH != d.IMTRANS) return;
   if (d.NPSITE > 0) {
-    for (int32_t i = 1; i <= d.NSUB; ++i) {
-      s.PUS(i) = s.PUS(i) + m.p.kyp * s.PUB(i);
-      s.PUB(i) = 0.0;
-      s.PAS(i) = s.PAS(i) + m.p.kyp * s.PAB(i);
-      s.PAB(i) = 0.0;
-    }
+    return_uptake(d.NSUB, m.p.kyp, s.PUS, s.PUB);
+    return_uptake(d.NSUB, m.p.kyp, s.PAS, s.PAB);
   }
   if (d.NNSITE > 0) {
-    for (int32_t i = 1; i <= d.NSUB; ++i) {
-      s.NUO(i) = s.NUO(i) + m.p.kyn * s.NUB(i);
-      s.NUB(i) = 0.0;
-      s.NAO(i) = s.NAO(i) + m.p.kyn * s.NAB(i);
-      s.NAB(i) = 0.0;
-    }
+    return_uptake(d.NSUB, m.p.kyn, s.NUO, s.NUB);
+    return_uptake(d.NSUB, m.p.kyn, s.NAO, s.NAB);
   }
 }
 

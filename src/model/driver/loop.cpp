@@ -36,9 +36,7 @@ void close_year_balances(Model& m) {
   ANNOUT(m, d.TOTAREA(0), t.ASUM(0), t.DSUM(0), t.BSUM(0), t.FSUM(0), d.IFIRST, d.NDY);
 }
 
-bool wants_trial_pass(const Model& m) {
-  return m.p.dVel != 0.0 || m.p.Omega != 0.0 || m.d.NUTRI;
-}
+bool wants_trial_pass(const Model& m) { return m.p.dVel != 0.0 || m.p.Omega != 0.0 || m.d.NUTRI; }
 
 void set_channel_capacities(Model& m) {
   const DECLAR& d = m.d;
@@ -60,8 +58,8 @@ void set_stream_evaporation(Model& m) {
   const DECLAR& d = m.d;
   STOR& s = m.s;
   for (int32_t l = 1; l <= d.NSUBLK; ++l) {
-    s.STREVAP(l) = d.EVFAC * m.t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) *
-                   std::sqrt(static_cast<float>(s.QAVE(l)));
+    s.STREVAP(l) =
+        d.EVFAC * m.t.EP(d.OLDLINK(l)) * d.SUBLKLEN(l) * std::sqrt(static_cast<float>(s.QAVE(l)));
   }
 }
 

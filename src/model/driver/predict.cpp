@@ -13,6 +13,11 @@ int32_t outlet_sublink(const Model& m, int32_t sub) {
 
 namespace {
 
+// An amount over the area upstream, in double precision, stored in single; 0 without area.
+float total_over_area(double amount, float area) {
+  return area != 0.0f ? static_cast<float>(amount / static_cast<double>(area)) : 0.0f;
+}
+
 // TABLE(k, IDAY) = OUT(J) / TOTAREA(s) for every site k of the list, J the outlet sub-link of s.
 void predict_kind(Model& m, int32_t nsites, const Array<int32_t>& SITES, const Array<double>& OUT,
                   Array2<float>& TABLE) {
@@ -20,9 +25,7 @@ void predict_kind(Model& m, int32_t nsites, const Array<int32_t>& SITES, const A
   for (int32_t k = 1; k <= nsites; ++k) {
     const int32_t s = SITES(k);
     const int32_t J = outlet_sublink(m, s);
-    const float area = d.TOTAREA(s);
-    TABLE(k, d.IDAY) =
-        J > 0 && area != 0.0f ? static_cast<float>(OUT(J) / static_cast<double>(area)) : 0.0f;
+    TABLE(k, d.IDAY) = J > 0 ? total_over_area(OUT(J), d.TOTAREA(s)) : 0.0f;
   }
 }
 
@@ -59,30 +62,22 @@ void predict_particulate(Model& m) {
     const float area = d.TOTAREA(sub);
     t.DQP(k, d.IDAY) = area != 0.0f ? s.SEDOUT(sub) / area : 0.0f;
   }
+  // Totals: the link's particulate part, widened, plus the dissolved parts at the outlet
+  // sub-link, in that order, over the widened area.
   for (int32_t k = 1; k <= d.NOPT; ++k) {
     const int32_t sub = d.OPTSUB(k);
     const int32_t J = outlet_sublink(m, sub);
-    const float area = d.TOTAREA(sub);
-    if (area == 0.0f) {
-      t.PTQP(k, d.IDAY) = 0.0f;
-      continue;
-    }
     const double soluble = J > 0 ? s.PSQOUT(J) : 0.0;
-    t.PTQP(k, d.IDAY) = static_cast<float>((static_cast<double>(s.PPOUT(sub)) + soluble) /
-                                           static_cast<double>(area));
+    t.PTQP(k, d.IDAY) =
+        total_over_area(static_cast<double>(s.PPOUT(sub)) + soluble, d.TOTAREA(sub));
   }
   for (int32_t k = 1; k <= d.NONT; ++k) {
     const int32_t sub = d.ONTSUB(k);
     const int32_t J = outlet_sublink(m, sub);
-    const float area = d.TOTAREA(sub);
-    if (area == 0.0f) {
-      t.NTQP(k, d.IDAY) = 0.0f;
-      continue;
-    }
     const double no3 = J > 0 ? s.NO3QOUT(J) : 0.0;
     const double nh4 = J > 0 ? s.NH4QOUT(J) : 0.0;
-    t.NTQP(k, d.IDAY) = static_cast<float>(((static_cast<double>(s.NPOUT(sub)) + no3) + nh4) /
-                                           static_cast<double>(area));
+    t.NTQP(k, d.IDAY) =
+        total_over_area((static_cast<double>(s.NPOUT(sub)) + no3) + nh4, d.TOTAREA(sub));
   }
 }
 
