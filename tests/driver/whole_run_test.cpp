@@ -168,6 +168,8 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
       if (i <= 3) {
         ASSERT_EQ(s.A(i), 0.0);
         ASSERT_EQ(s.F(i), 0.0);
+        // A valley subcatchment generates water only.
+        ASSERT_EQ(t.SQGEN(i) + t.PSQGEN(i) + t.NO3QGEN(i) + t.NH4QGEN(i), 0.0);
       } else {
         ASSERT_LE(s.F(i), w.FCAP + 1e-9) << i;
         ASSERT_GE(s.DWT(i), 0.0) << i;
