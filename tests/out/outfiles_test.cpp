@@ -178,6 +178,14 @@ TEST(Openoutf, LakeFilesInTextModeAreNamedAfterTheirLakes) {
   EXPECT_EQ(site_lake(r.m, 4), 2);
   EXPECT_EQ(site_lake(r.m, 12), 1);
   EXPECT_EQ(site_lake(r.m, 5), 0);  // no sub-link
+  r.m.ch.close_all();
+
+  // A name with path separators stays in the catchment directory.
+  d.LAKNAME(1) = "..\\..\\up/x";
+  r.open("lake", base, d.OLSUB, d.ILSUB);
+  EXPECT_EQ(r.m.ch.name(d.ULAKE + 4), "..\\catchments\\abc/sc012_.._.._up_x.lak");
+  r.m.ch.close_all();
+  EXPECT_TRUE(fs::exists(dir.file("sc012_.._.._up_x.lak")));
 }
 
 TEST(Openoutf, LakeFilesInDirectMode) {

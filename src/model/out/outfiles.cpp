@@ -1,5 +1,6 @@
 #include "model/out/outfiles.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -66,8 +67,11 @@ void OPENOUTF(Model& m, int32_t NU0, const Array<int32_t>& OSUB, const Array<int
     const std::string daily = prefix + "daily" + std::string(k.ext);
     if (lake) {
       const int32_t l = site_lake(m, OSUB(i));
-      const Chars<18>& name = d.LAKNAME(l >= 1 ? l : i);
-      m.ch.open(u - 1, prefix + name.str() + ".lak", io::OpenStatus::Unknown);
+      // A lake's name never leads out of the catchment directory.
+      std::string name = d.LAKNAME(l >= 1 ? l : i).str();
+      std::replace(name.begin(), name.end(), '/', '_');
+      std::replace(name.begin(), name.end(), '\\', '_');
+      m.ch.open(u - 1, prefix + name + ".lak", io::OpenStatus::Unknown);
     } else {
       m.ch.open(u, daily, io::OpenStatus::Unknown);
       m.ch.open(u - 1, store, io::OpenStatus::Unknown);

@@ -6,7 +6,8 @@
 // channel U the daily file (none for a lake in text mode), channel U + 1 the annual file
 // (water only). Names, in the catchment directory: "sc", the site's subcatchment number as three
 // digits (all its digits above 999), "_", then "store", "daily" or "annual" and the kind's
-// extension; a lake's text file takes the name of the lake whose stores it records.
+// extension; a lake's text file takes the name of the lake whose stores it records (a '/' or '\'
+// in it written as '_').
 #include <cstdint>
 #include <string>
 #include <string_view>
