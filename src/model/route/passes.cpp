@@ -114,8 +114,10 @@ void ROUTEGEN(Model& m, Array<double>& L, Array<double>& SL, Array<double>& PSL,
   if (salt) {
     copy_all(t.SQYES, t.SQGEN);
     for (int32_t l = 1; l <= d.NSUBLK; ++l) {
+      const double exact = static_cast<double>(s.DRYSALTMOB(l)) + s.DRYSALTDEP(l);
       s.DRYSALTMOB(l) = s.DRYSALTMOB(l) + s.DRYSALTDEP(l);
       s.DRYSALTDEP(l) = 0.0f;
+      if (book) book->salt_rounding += static_cast<double>(s.DRYSALTMOB(l)) - exact;
     }
   }
   if (phos) copy_all(t.PSQYES, t.PSQGEN);

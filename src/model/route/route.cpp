@@ -17,16 +17,17 @@ namespace {
 // Water that the start sub-link would keep below this passes on whole (single 1.0E-5 widened).
 constexpr double kRemainder = 9.999999747378752E-6;
 
-// One dissolved load along the path: salt (0), soluble phosphorus, nitrate, ammonium.
+// One dissolved load along the path: salt (0), soluble phosphorus, nitrate, ammonium. Left
+// uninitialised until set: the start sub-link sets the amounts of every load that is on.
 struct Load {
-  bool on = false;
-  const Pulse* pulse = nullptr;
-  Array<double>* in = nullptr;     // carried over to tomorrow
-  Array<double>* out = nullptr;    // passed out today
-  Array<double>* lake = nullptr;   // lake store argument
-  Array<double>* avail = nullptr;  // available to the lake so far in the pass
-  double Sin = 0.0, Sk = 0.0, Sout = 0.0;
-  float fS = 1.0f, fSp = 1.0f;
+  bool on;
+  const Pulse* pulse;
+  Array<double>* in;     // carried over to tomorrow
+  Array<double>* out;    // passed out today
+  Array<double>* lake;   // lake store argument
+  Array<double>* avail;  // available to the lake so far in the pass
+  double Sin, Sk, Sout;
+  float fS, fSp;
 };
 
 }  // namespace
@@ -43,24 +44,35 @@ void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS,
   }
 }
 
-void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
-           const Array<int32_t>& NEXT, RouteBook* book) {
+namespace {
+
+// One pulse; the pass and the kind of water fixed at compile time.
+template <bool trial, bool gen>
+void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
+                 const Array<int32_t>& NEXT, RouteBook* book) {
   DECLAR& d = m.d;
   STOR& s = m.s;
   TRANS& t = m.t;
   const PARS& p = m.p;
-  const bool trial = d.PREPASS;
-  const bool gen = d.GENFLOW;
   const double QP = pulse.water.q;
 
   // Loads move only in the real pass: the trial pass measures water alone.
   Load ld[4];
-  if (!trial) {
-    ld[0] = {d.NOS > 0, &pulse.salt, &s.SQIN, &s.SQOUT, &lakes.SL, &s.OLDSQAVAIL};
-    ld[1] = {d.NPSITE > 0, &pulse.phos, &s.PSQIN, &s.PSQOUT, &lakes.PSL, &s.OLDPSQAVAIL};
-    ld[2] = {d.NNSITE > 0, &pulse.no3, &s.NO3QIN, &s.NO3QOUT, &lakes.NO3L, &s.OLDNO3QAVAIL};
-    ld[3] = {d.NNSITE > 0, &pulse.nh4, &s.NH4QIN, &s.NH4QOUT, &lakes.NH4L, &s.OLDNH4QAVAIL};
-  }
+  const auto set = [&](Load& x, bool on, const Pulse& p, Array<double>& in, Array<double>& out,
+                       Array<double>& lake, Array<double>& avail) {
+    x.on = on && !trial;
+    x.pulse = &p;
+    x.in = &in;
+    x.out = &out;
+    x.lake = &lake;
+    x.avail = &avail;
+    x.Sin = x.Sk = x.Sout = 0.0;
+    x.fS = x.fSp = 1.0f;
+  };
+  set(ld[0], d.NOS > 0, pulse.salt, s.SQIN, s.SQOUT, lakes.SL, s.OLDSQAVAIL);
+  set(ld[1], d.NPSITE > 0, pulse.phos, s.PSQIN, s.PSQOUT, lakes.PSL, s.OLDPSQAVAIL);
+  set(ld[2], d.NNSITE > 0, pulse.no3, s.NO3QIN, s.NO3QOUT, lakes.NO3L, s.OLDNO3QAVAIL);
+  set(ld[3], d.NNSITE > 0, pulse.nh4, s.NH4QIN, s.NH4QOUT, lakes.NH4L, s.OLDNH4QAVAIL);
   const auto unkept = [&](int i, double x) {
     if (book && i > 0) book->unkept[i - 1] += x;
   };
@@ -72,7 +84,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
   // Water q with the loads' Sout stays in sub-link l until tomorrow, less half a day's share of
   // its stream evaporation; without water left, its salt lies dry and the other loads are lost.
   const auto keep = [&](int32_t l, double q) {
-    if (trial) {
+    if constexpr (trial) {
       s.QAVE(l) = s.QAVE(l) + 0.5 * q;
       return;
     }
@@ -122,7 +134,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
   double G = 0.0;  // water taken from the pulse by channels and lakes, per unit of fraction
   double Qo = 0.0;
   float V;
-  if (!trial) {
+  if constexpr (!trial) {
     V = static_cast<float>(p.Vel_0 + p.dVel * std::log(s.QAVE(LSTART) + 1.0));
   } else {
     V = static_cast<float>(p.Vel_0 + p.dVel * std::log((gen ? 0.25 : 0.5) * QP + 1.0));
@@ -140,14 +152,14 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       return;
     }
     float m1 = 0.0f, m2 = 0.0f;
-    if (gen) {
+    if constexpr (gen) {
       const float Xm = V * (1.0f - T) - Dr * 0.5f;
       const float m0 = Dr / L0 / V;
       m1 = m0 * Xm;
       m2 = (m0 * 0.5f / V) * (Xm * Xm + Dr * Dr / 12.0f);
     }
     if (cur != LSTART) Fp = Fc;
-    if (gen) {
+    if constexpr (gen) {
       Fc = m1 * pulse.water.a + m2 * pulse.water.b;
       if (Fc < 0.0f) Fc = 0.0f;
     } else {
@@ -167,7 +179,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
         x.Sin = x.Sout;
         x.fSp = x.fS;
       }
-      if (!gen) {
+      if constexpr (!gen) {
         x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
       } else {
         x.fS = m1 * x.pulse->a + m2 * x.pulse->b;
@@ -179,7 +191,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       evaporated(cur);
       return;
     }
-    if (!trial) {
+    if constexpr (!trial) {
       if (cur == LSTART) {
         Qev = 0.0f;
         const float sv = s.STREVAP(LSTART);
@@ -203,6 +215,8 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
     const double W = QP - Qev - E - G;
     const double Qi = Fp * W;
     if (!(Qi > 0.0)) {
+      // Evaporation beyond the water that entered was never there.
+      if (book && Qi < 0.0) book->stream_evap += Qi;
       evaporated(cur);
       return;
     }
@@ -222,7 +236,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
       const double absorbed = std::min(Qk, static_cast<double>(t.ACAP(link)));
       Qo = Qk - absorbed;
       t.ACAP(link) = static_cast<float>(t.ACAP(link) - absorbed);
-      if (!trial) {
+      if constexpr (!trial) {
         const double exact = t.AFILL(link) + absorbed;
         t.AFILL(link) = static_cast<float>(exact);
         if (book) book->water_rounding += static_cast<double>(t.AFILL(link)) - exact;
@@ -275,7 +289,7 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
         a = St;
       }
     }
-    if (!trial) {
+    if constexpr (!trial) {
       s.QOUT(cur) = s.QOUT(cur) + Qo;
       s.QIN(cur) = s.QIN(cur) + (Qi - Qk);
       for (Load& x : ld) {
@@ -297,13 +311,34 @@ void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LST
     if (!(Qo > 0.0) || nx == 0) return;
     if (remainder && book) book->remainder += Qi - static_cast<double>(Fc) * W;
     cur = nx;
-    float Vn;
-    if (trial) {
-      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
-    } else {
-      Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(static_cast<float>(s.QAVE(cur)) + 1.0f));
+    // Without growth with flow the velocity is Vel_0 (the logarithms are finite here).
+    float Vn = static_cast<float>(p.Vel_0);
+    if (p.dVel != 0.0) {
+      if constexpr (trial) {
+        Vn = static_cast<float>(p.Vel_0 + p.dVel * std::log(0.75 * Qo + 1.0));
+      } else {
+        Vn =
+            static_cast<float>(p.Vel_0 + p.dVel * std::log(static_cast<float>(s.QAVE(cur)) + 1.0f));
+      }
     }
     T = T + d.SUBLKLEN(cur) / Vn;
+  }
+}
+
+}  // namespace
+
+void ROUTE(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
+           const Array<int32_t>& NEXT, RouteBook* book) {
+  if (m.d.PREPASS) {
+    if (m.d.GENFLOW) {
+      route_pulse<true, true>(m, pulse, lakes, LSTART, NEXT, book);
+    } else {
+      route_pulse<true, false>(m, pulse, lakes, LSTART, NEXT, book);
+    }
+  } else if (m.d.GENFLOW) {
+    route_pulse<false, true>(m, pulse, lakes, LSTART, NEXT, book);
+  } else {
+    route_pulse<false, false>(m, pulse, lakes, LSTART, NEXT, book);
   }
 }
 
