@@ -247,6 +247,43 @@ TEST(SoilFile, DivisorsThatAreNotAboveZeroAreRefusedNamingTheSubcatchment) {
       << run.output();
 }
 
+TEST(SoilFile, RowsThatWouldDivideByZeroInTheBalancesAreRefused) {
+  InputCatchment c;
+  c.soils[0].wcfc = c.soils[0].poro;  // bounds of A and D coincide
+  c.soils[1].dav = c.soils[1].dmn;    // bounds of A coincide
+  c.soils[2].dwtmax = 0.0f;           // no groundwater zone
+  PassRun run(c);
+  run.read_part1();
+  EXPECT_FALSE(run.m().d.INPUTOK);
+  EXPECT_NE(run.output().find(
+                "INPUT ERROR:\n"
+                "  The soil data file, ..\\archive\\soildata\\creek.scp,\n"
+                "  line 4, subcatchment 1: the porosity PORO, 0.45, is not above the field "
+                "capacity WCFC, 0.45; the bounds of stores A and D would coincide or reverse.\n"
+                "  line 5, subcatchment 2: the soil values DMN and DAV, 0.3 and 0.3, give store A "
+                "equal lower and upper bounds.\n"
+                "  line 6, subcatchment 3: the groundwater-zone depth DWTMAXV is 0; it must be "
+                "above 0.\n"),
+            std::string::npos)
+      << run.output();
+
+  InputCatchment level;
+  level.soils[1].porob = 0.25f;
+  level.soils[1].alphagw = 2500.0;  // 10 m x 1000 x 0.25: the groundwater capacity itself
+  PassRun at_level(level);
+  at_level.read_part1();
+  EXPECT_FALSE(at_level.m().d.INPUTOK);
+  EXPECT_NE(at_level.output().find("  line 5, subcatchment 2: the groundwater capacity DWTMAXV x "
+                                   "POROB, 2500, equals the discharge level ALPHAGW.\n"),
+            std::string::npos)
+      << at_level.output();
+
+  // The default rows pass.
+  PassRun good{InputCatchment{}};
+  good.read_part1();
+  EXPECT_TRUE(good.m().d.INPUTOK) << good.output();
+}
+
 // Two lakes on links 2 and 3 of the default chain.
 InputCatchment with_lakes(std::vector<LakeRecord> lakes) {
   InputCatchment c;

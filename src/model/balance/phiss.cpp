@@ -35,9 +35,10 @@ PhissResult PHISSCOMP(const PARS& p, PhissFunction FUNCD, double STORE, double D
     X2 = 0.0;
     FUNCD(p, C1, C2, X2, FV2, DFV);
   }
-  // Not defined at the ends, or no change of sign between them: no root to find.
-  if (!std::isfinite(FV1) || !std::isfinite(FV2)) return none;
+  // Not defined at an end, or no change of sign between the ends: no root to find.
+  if (!std::isfinite(FV1)) return none;
   if (FV1 == 0.0) return {static_cast<float>(X1), true};
+  if (!std::isfinite(FV2)) return none;
   if (FV2 == 0.0) return {static_cast<float>(X2), true};
   if ((FV1 > 0.0) == (FV2 > 0.0)) return none;
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "model/balance/balance.h"
 #include "model/balance/diagnostics.h"
@@ -15,6 +17,19 @@ namespace {
 
 // Passes over the coupled repairs of A, F and B; two suffice in practice.
 constexpr int kMaxRepairPasses = 8;
+
+// A double stored in single precision; beyond the single range it keeps the largest value, so
+// that no infinity is stored (an infiltration capacity over an A that holds almost nothing).
+float to_single(double x) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::max(std::min(x, kMax), -kMax));
+}
+
+// A repaired store's balance with the final fluxes is 0 to rounding; it ends at exactly 0 then.
+double settle(double bal, bool repaired, double scale) {
+  if (repaired && bal <= 1e-6 * scale) return 0.0;
+  return std::max(bal, 0.0);
+}
 
 template <class T>
 T clamp01(T x) {
@@ -50,16 +65,16 @@ WaterDay WBDAILYUP(Model& m, const BalanceArgs& a) {
 
   // 2. Rain reaching the ground; a negative rainfall reaches no fractional power.
   const float PREC0 = std::max(a.PREC, 0.0f);
-  float PG =
-      static_cast<float>(std::max(std::min(a.FORFRACGRN * p.Alpha_g * std::pow(PREC0, 1.21f) +
-                                               (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
-                                           static_cast<double>(a.PREC)),
-                                  0.0));
+  float PG = static_cast<float>(
+      std::max(std::min(a.FORFRACGRN * p.Alpha_g * (PREC0 > 0.0f ? std::pow(PREC0, 1.21f) : 0.0f) +
+                            (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
+                        static_cast<double>(a.PREC)),
+               0.0));
 
   // 3. Infiltration capacity.
   float IC;
   if (a.A > 0.0 && a.AMINV > 0.0f) {
-    IC = static_cast<float>(p.df_s + a.DRPOROUP / (a.A / a.AMINV));
+    IC = to_single(p.df_s + a.DRPOROUP / (a.A / a.AMINV));
   } else {
     IC = static_cast<float>(p.df_s + a.DRPOROUP);
   }
@@ -261,30 +276,36 @@ WaterDay WBDAILYUP(Model& m, const BalanceArgs& a) {
   // ends at its balance, which is 0 to rounding (F may get water back through the table); none
   // ends below 0.
   double DWTF = DWTOLD;
-  if (moves)
+  if (moves) {
     DWTF = std::min(std::max(DWTOLD - (R1 - EB - QB) / PF, 0.0), static_cast<double>(a.DWTMAXV));
+    if (w.marks & kMarkWaterTable && DWTF <= 1e-6 * (R1 + EB + QB) / PF) DWTF = 0.0;
+  }
   DWTNEW = DWTF;
   const double Dn = a.D + PC - RELD - ED;
   const double An = a.A + RELD + QB - EA - QA - R2;
   const double Fn = a.F + R2 - EF - R1 + (DWTF - DWTOLD) * a.POROB * RELF;
   const double Bn = a.B + b_gain();
+  // The water each store moves today: the scale of its rounding.
+  const double moved = std::fabs(R1 - EB - QB) / (moves ? 1.0 - RELF : 1.0);
+  const double sD = PC + RELD + ED, sA = RELD + QB + EA + QA + R2;
+  const double sF = R2 + EF + R1 + moved, sB = R1 + EB + QB + moved;
   // Below zero by more than rounding: a deficit the repairs could not take from the fluxes.
-  for (double x : {Dn, An, Fn, Bn}) {
-    if (x < -1e-6) w.marks |= kGuardNegativeStore;
+  for (const auto& [x, scale] : {std::pair{Dn, sD}, {An, sA}, {Fn, sF}, {Bn, sB}}) {
+    if (x < -1e-6 * (1.0 + scale)) w.marks |= kGuardNegativeStore;
   }
   a.DWT = DWTF;
-  a.D = std::max(Dn, 0.0);
+  a.D = settle(Dn, w.marks & kMarkD, sD);
   if (a.D >= a.DMAXV) {
     w.spill_D = a.D - a.DMAXV;
     a.D = a.DMAXV;
   }
-  a.A = std::max(An, 0.0);
+  a.A = settle(An, w.marks & kMarkA, sA);
   if (a.A >= a.AMAXV) {
     w.spill_A = a.A - a.AMAXV;
     a.A = a.AMAXV;
   }
-  a.F = std::max(Fn, 0.0);
-  a.B = std::max(Bn, 0.0);
+  a.F = settle(Fn, w.marks & kMarkF, sF);
+  a.B = settle(Bn, w.marks & kMarkB, sB);
   const float BTOP = BCAP - 50.0f * a.POROB;
   if (a.B > BTOP) {
     w.spill_B = a.B - BTOP;

@@ -26,11 +26,11 @@ WaterDay WBDAILYVALLEY(Model& m, const BalanceArgs& a) {
 
   // 5. Rain reaching the ground; a negative rainfall reaches no fractional power.
   const float PREC0 = std::max(a.PREC, 0.0f);
-  const float PG =
-      static_cast<float>(std::max(std::min(a.FORFRACGRN * p.Alpha_g * std::pow(PREC0, 1.21f) +
-                                               (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
-                                           static_cast<double>(a.PREC)),
-                                  0.0));
+  const float PG = static_cast<float>(
+      std::max(std::min(a.FORFRACGRN * p.Alpha_g * (PREC0 > 0.0f ? std::pow(PREC0, 1.21f) : 0.0f) +
+                            (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
+                        static_cast<double>(a.PREC)),
+               0.0));
 
   // 6-9. Room above the groundwater, wetness of D, infiltration.
   const float ZCAP = a.DD * a.POROB;

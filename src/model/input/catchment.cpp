@@ -117,6 +117,7 @@ void read_soil_file(Model& m) {
                    {number, d.DMN(k), d.DAV(k), d.PORO(k), d.WCFC(k), d.POROB(k), d.DWTMAXV(k),
                     d.PSIFC(k), d.LAMBDAC(k), d.DRPOROUP(k), d.ALPHAGW(k), d.BC_ELEVATION(k)});
     // The balances divide by these (the bounds of stores A and D, the groundwater porosity).
+    const std::size_t faults_before = faults.size();
     const auto above_zero = [&](float value, const char* what) {
       if (value > 0.0f) return;
       faults.push_back("line " + std::to_string(current_line(m, kSoilUnit)) + ", subcatchment " +
@@ -126,6 +127,29 @@ void read_soil_file(Model& m) {
     above_zero(d.PORO(k), "porosity PORO");
     above_zero(d.DAV(k), "soil value DAV");
     above_zero(d.POROB(k), "groundwater-zone porosity POROB");
+    above_zero(d.DWTMAXV(k), "groundwater-zone depth DWTMAXV");
+    if (faults.size() > faults_before) continue;
+    // Rows whose store bounds coincide or reverse, or whose groundwater capacity is the
+    // level ALPHAGW, would divide by 0 or raise a negative base to a real power.
+    const auto fault = [&](const std::string& what) {
+      faults.push_back("line " + std::to_string(current_line(m, kSoilUnit)) + ", subcatchment " +
+                       std::to_string(k) + ": " + what);
+    };
+    const float dav = d.DMN(k) + (d.DAV(k) - d.DMN(k));
+    const auto pore = static_cast<double>(d.PORO(k) - d.WCFC(k));
+    if (!(d.PORO(k) > d.WCFC(k))) {
+      fault("the porosity PORO, " + show(d.PORO(k)) + ", is not above the field capacity WCFC, " +
+            show(d.WCFC(k)) + "; the bounds of stores A and D would coincide or reverse.");
+    } else if (static_cast<float>(1000.0 * d.DMN(k) * pore) ==
+               static_cast<float>(1000.0 * pore * dav)) {
+      fault("the soil values DMN and DAV, " + show(d.DMN(k)) + " and " + show(d.DAV(k)) +
+            ", give store A equal lower and upper bounds.");
+    }
+    const float bcap = d.DWTMAXV(k) * 1000.0f * d.POROB(k);
+    if (static_cast<double>(bcap) == d.ALPHAGW(k)) {
+      fault("the groundwater capacity DWTMAXV x POROB, " + show(bcap) +
+            ", equals the discharge level ALPHAGW.");
+    }
   }
   for (int32_t k = 1; k <= nsub; ++k) d.DWTMAXV(k) = d.DWTMAXV(k) * 1000.0f;
   if (faults.empty()) return;
