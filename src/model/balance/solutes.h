@@ -23,13 +23,17 @@ struct SoluteDay {
   // B, and of the water moved with the water table; 0 when the stage does not run.
   float CR = 0, CD = 0, CA = 0, CF = 0, CB = 0;
   double CX = 0;
+  // Set by the nitrogen stage: nitrogen fixed from the air, and lost to it by volatilisation
+  // and denitrification.
+  float NFIX = 0, NVOL = 0, NDEN = 0;
 };
 
 // Salt: updates SA, SB, SF, SP, SD and BADD, sets the concentrations of w and m.t.SQDAY.
 void salt_stage(Model& m, const BalanceArgs& a, SoluteDay& w);
 // Phosphorus: updates PUS, PAS, PUB, PAB and sets m.t.PSQDAY.
 void phosphorus_stage(Model& m, const BalanceArgs& a, const SoluteDay& w);
-// Nitrogen: updates the eight nitrogen stores and sets m.t.NO3QDAY and m.t.NH4QDAY.
-void nitrogen_stage(Model& m, const BalanceArgs& a, const SoluteDay& w);
+// Nitrogen: updates the eight nitrogen stores, sets m.t.NO3QDAY and m.t.NH4QDAY and the
+// exchange with the air in w.
+void nitrogen_stage(Model& m, const BalanceArgs& a, SoluteDay& w);
 
 }  // namespace brimot
