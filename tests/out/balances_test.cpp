@@ -192,13 +192,21 @@ TEST(Cumulate, CountsOnlyObservedDays) {
 
 // ---------------------------------------------------------------------------------------------
 // ANNOUT on a three-subcatchment fixture: 3 is not live; water sites at 1 (observed) and 2
-// (not observed); a salt and a nitrate site at 2, a total-nitrogen site at 1.
+// (not observed); a salt and a nitrate site at 2, a total-nitrogen and a soluble-phosphorus
+// site at 1.
 
 class Annout : public ::testing::Test {
  protected:
   Annout()
-      : run_(
-            {.nsub = 3, .nof = 2, .nqm = 1, .nos = 1, .nsqm = 1, .nono = 1, .nont = 1, .nday = 6}) {
+      : run_({.nsub = 3,
+              .nof = 2,
+              .nqm = 1,
+              .nos = 1,
+              .nsqm = 1,
+              .nops = 1,
+              .nono = 1,
+              .nont = 1,
+              .nday = 6}) {
     Model& m = run_.m();
     DECLAR& d = m.d;
     STOR& s = m.s;
@@ -233,6 +241,8 @@ class Annout : public ::testing::Test {
     d.FXNOSUB(2) = 1;
     d.ONTSUB(1) = 1;
     d.FXNTSUB(1) = 1;
+    d.OPSSUB(1) = 1;  // total nitrogen is looked for before soluble phosphorus
+    d.FXPSSUB(1) = 1;
     const float miss = -99.99f;
     const float qm[] = {5.0f, 1.5f, miss, 0.0f, 7.0f, 7.0f};
     const float sqm[] = {miss, miss, 2.0f, miss, miss, miss};
@@ -245,6 +255,7 @@ class Annout : public ::testing::Test {
       t.SQM(1, j) = sqm[x];
       t.NTQP(1, j) = static_cast<float>(j) / 1024.0f;
       t.NO3QP(1, j) = 1000.0f;
+      t.PSQP(1, j) = 5.0f;
     }
     const float alast[][4] = {{4, 0.5f, 150, 5}, {8, 1, 90, 5.5f}, {25, 2.5f, 210, 6}};
     for (int32_t i = 0; i <= 2; ++i) {
