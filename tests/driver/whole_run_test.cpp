@@ -206,12 +206,39 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
     }
   }
   EXPECT_EQ(days, d.NDAY);
+  // The daily records of the water sites, every day of the run.
+  for (const Array2<float>* table :
+       {&t.PRECFORFILE, &t.RECHFORFILE,  &t.EVAPBFORFILE,  &t.PG_FORFILE,  &t.PC_FORFILE,
+        &t.QIE_FORFILE, &t.QSE_FORFILE,  &t.RELD_FORFILE,  &t.R2_FORFILE,  &t.R1_FORFILE,
+        &t.QB_FORFILE,  &t.QA_FORFILE,   &t.RUNA_FORFILE,  &t.QT_FORFILE,  &t.DWT_FORFILE,
+        &t.DWP_FORFILE, &t.EF_FORFILE,   &t.EA_FORFILE,    &t.ED_FORFILE,  &t.EB_FORFILE,
+        &t.ET_FORFILE,  &t.PHIC_FORFILE, &t.PHISS_FORFILE, &t.FSS_FORFILE, &t.SQ_FORFILE,
+        &t.CG_FORFILE,  &t.SD_FORFILE,   &t.SA_FORFILE,    &t.SB_FORFILE,  &t.SF_FORFILE,
+        &t.SP_FORFILE,  &t.CD_FORFILE,   &t.CA_FORFILE,    &t.CF_FORFILE,  &t.CB_FORFILE,
+        &t.CX_FORFILE,  &t.QWPRED}) {
+    ASSERT_EQ(table->size2(), d.NDAY);
+    for (float v : *table) ASSERT_TRUE(std::isfinite(v));
+  }
   // The run moved water through every term of the ledger.
   EXPECT_GT(afill_total, 0.0);
   EXPECT_GT(stream_evap, 0.0);
   EXPECT_GT(lake_evap, 0.0);
   std::printf("worst daily water residual: %.3g of the day's rain\n", worst);
-  d.ENDRUN = true;
+
+  // The end of the run closes the files: one store record a day for every site of every kind.
+  EXPECT_EQ(end_run(m), 0);
+  m.ch.flush_all();  // the lake files stay open until the program ends
+  const fs::path cat = example_tree() / "catchments" / "hollowcreek";
+  int32_t store_files = 0;
+  for (const auto& e : fs::directory_iterator(cat)) {
+    const std::string name = e.path().filename().string();
+    if (name.find("_store.") == std::string::npos && e.path().extension() != ".lak") continue;
+    ++store_files;
+    const auto lines = test_support::split_lines(test_support::read_file(e.path()));
+    EXPECT_EQ(static_cast<int32_t>(lines.size()), d.NDAY) << name;
+  }
+  EXPECT_EQ(store_files,
+            d.NOF + d.NOS + d.NOD + d.NOPS + d.NOPT + d.NONO + d.NONH + d.NONT + d.NOL);
 }
 
 }  // namespace
