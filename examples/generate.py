@@ -623,7 +623,9 @@ def parameter_file(start, end, flow_sites, salt_sites, seds_sites, lakes, flow_f
     lines += section([1], {}, "ammonium")
     lines += section([1], {}, "total nitrogen")
     for link, lname in zip(lakes, lake_names):
-        lines.append("%4d%s%s" % (link, " " * 28, lname))
+        # Link in columns 1-4, weight in 5-9 (an optimisation run needs one above 0), the
+        # observed-file field (columns 12-31) blank, the lake's name after it as a label.
+        lines.append("%4d%5.2f%s%s" % (link, 1.0, " " * 23, lname))
     lines.append("   0")
     lines += [
         "1 7   day and month of the yearly nutrient transfer",
