@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/driver/prepare.h"
+#include "model/input/load.h"
 #include "out/out_fixture.h"
 #include "support/files.h"
 
@@ -121,7 +122,7 @@ TEST(StoreLimits, SinglePrecisionInTheOrderGiven) {
   d.DAV(2) = 1.13f;
   d.PORO(2) = 0.53f;
   d.WCFC(2) = 0.19f;
-  set_store_limits(w.m);
+  set_soil_volume_limits(w.m);
   // Python; double-precision products rounded once would give 598.89996, 384.19998, 44.199993.
   EXPECT_EQ(d.DMAXV(2), 598.9000244140625f);
   EXPECT_EQ(d.DMINV(2), 214.6999969482422f);

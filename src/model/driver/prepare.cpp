@@ -28,31 +28,6 @@ int32_t digits(int32_t n) {
   return k + (n < 0 ? 1 : 0);
 }
 
-void load_observed_series(Model& m) {
-  DECLAR& d = m.d;
-  TRANS& t = m.t;
-  struct Kind {
-    int32_t files;
-    const Array<int32_t>& ISUB;
-    const Array<int32_t>& OSUB;
-    int32_t base;
-    Array2<float>& table;
-  };
-  const Kind kinds[] = {
-      {d.NQM, d.IFSUB, d.OFSUB, d.UQOBS, t.QM},
-      {d.NSQM, d.ISSUB, d.OSSUB, d.USOBS, t.SQM},
-      {d.NDQM, d.IDSUB, d.ODSUB, d.UDOBS, t.DQM},
-      {d.NPSQM, d.IPSSUB, d.OPSSUB, d.UPSOBS, t.PSQM},
-      {d.NPTQM, d.IPTSUB, d.OPTSUB, d.UPTOBS, t.PTQM},
-      {d.NNO3QM, d.INOSUB, d.ONOSUB, d.UNOOBS, t.NO3QM},
-      {d.NNH4QM, d.INHSUB, d.ONHSUB, d.UNHOBS, t.NH4QM},
-      {d.NNTQM, d.INTSUB, d.ONTSUB, d.UNTOBS, t.NTQM},
-  };
-  for (const Kind& k : kinds) {
-    if (k.files > 0) LOADDAT(m, k.ISUB, k.OSUB, k.base, k.table);
-  }
-}
-
 }  // namespace
 
 void set_leaf_growth_fractions(Model& m) {
@@ -91,18 +66,6 @@ void build_cross_maps(Model& m) {
     } else {
       k.FXSUB.fill(0);
     }
-  }
-}
-
-void set_store_limits(Model& m) {
-  DECLAR& d = m.d;
-  for (int32_t i = 1; i <= d.NSUB; ++i) {
-    // Single precision throughout; the soil depth is formed from the file's two depth columns.
-    const float dav = d.DMN(i) + (d.DAV(i) - d.DMN(i));
-    d.DMAXV(i) = (d.PORO(i) * 1000.0f) * dav;
-    d.DMINV(i) = (d.WCFC(i) * 1000.0f) * dav;
-    d.AMINV(i) = (d.DMN(i) * (d.PORO(i) - d.WCFC(i))) * 1000.0f;
-    d.AMAXV(i) = ((d.PORO(i) - d.WCFC(i)) * 1000.0f) * dav;
   }
 }
 
@@ -227,7 +190,7 @@ void prepare_run(Model& m) {
   READSTART(m, 21, d.NRAINP, d.IRSTART, d.IREND);
   READSTART(m, d.URAINR, d.NRAINR, d.IXSTART, d.IXEND);
   load_observed_series(m);
-  set_store_limits(m);
+  set_soil_volume_limits(m);
   write_store_limits(m);
   read_first_greenness(m);
   INITSTORES(m, d.TOTAREA(0), d.TOTAREA(1));

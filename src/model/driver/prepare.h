@@ -21,7 +21,6 @@ void prepare_run(Model& m);
 void set_leaf_growth_fractions(Model& m);      // DLAI from SEAS
 int32_t summary_subcatchment(const Model& m);  // the first site of water, salt, sediment, ...
 void build_cross_maps(Model& m);               // CROSSREF per kind, or forward maps cleared
-void set_store_limits(Model& m);               // DMAXV, DMINV, AMAXV, AMINV
 void write_store_limits(Model& m);             // the four console lines
 void open_output_files(Model& m);              // OPENOUTF per kind with sites, water always
 void set_fixed_start_values(Model& m);         // B and F of the fixed subcatchments up to NSUB

@@ -57,6 +57,9 @@ void INITSTORES(Model& m, float LIVEAREA, float CATAREA);
 // AMINV, AMAXV, DMINV, DMAXV of every subcatchment from its soil columns.
 void set_soil_volume_limits(Model& m);
 
+// The observed series of every kind with observed files into their tables (LOADDAT).
+void load_observed_series(Model& m);
+
 // The first year's record of the greenness archive (channel 19) into GRN0 and of the riparian
 // greenness archive (channel 12) into RIP0.
 void read_first_greenness(Model& m);

@@ -16,30 +16,19 @@ constexpr int kRiparianUnit = 12;
 void set_soil_volume_limits(Model& m) {
   DECLAR& d = m.d;
   for (int32_t i = 1; i <= d.NSUB; ++i) {
-    // Soil depths in m, volumes in mm. The depth is formed as the soil file's columns give it.
+    // Soil depths in m, volumes in mm, single precision throughout; the soil depth is formed
+    // from the file's two depth columns.
     const float dav = d.DMN(i) + (d.DAV(i) - d.DMN(i));
-    const auto pore = static_cast<double>(d.PORO(i) - d.WCFC(i));
-    d.AMINV(i) = static_cast<float>(1000.0 * d.DMN(i) * pore);
-    d.AMAXV(i) = static_cast<float>(1000.0 * pore * dav);
-    d.DMINV(i) = static_cast<float>(1000.0 * d.WCFC(i) * dav);
-    d.DMAXV(i) = static_cast<float>(1000.0 * d.PORO(i) * dav);
+    d.DMAXV(i) = (d.PORO(i) * 1000.0f) * dav;
+    d.DMINV(i) = (d.WCFC(i) * 1000.0f) * dav;
+    d.AMINV(i) = (d.DMN(i) * (d.PORO(i) - d.WCFC(i))) * 1000.0f;
+    d.AMAXV(i) = ((d.PORO(i) - d.WCFC(i)) * 1000.0f) * dav;
   }
 }
 
-void read_first_greenness(Model& m) {
-  DECLAR& d = m.d;
-  const int64_t rec = int64_t{d.IYSTART} - d.IGRN1 + 2;
-  load_detail::read_record_values(m, kGreennessUnit, rec, d.GRN0);
-  load_detail::read_record_values(m, kRiparianUnit, rec, d.RIP0);
-}
-
-void prepare_inputs(Model& m) {
+void load_observed_series(Model& m) {
   DECLAR& d = m.d;
   TRANS& t = m.t;
-  INITIALIZE(m);
-  READSTART(m, 21, d.NRAINP, d.IRSTART, d.IREND);
-  READSTART(m, d.URAINR, d.NRAINR, d.IXSTART, d.IXEND);
-
   struct Kind {
     int32_t files;
     const Array<int32_t>& ISUB;
@@ -60,7 +49,21 @@ void prepare_inputs(Model& m) {
   for (const Kind& k : kinds) {
     if (k.files > 0) LOADDAT(m, k.ISUB, k.OSUB, k.base, k.table);
   }
+}
 
+void read_first_greenness(Model& m) {
+  DECLAR& d = m.d;
+  const int64_t rec = int64_t{d.IYSTART} - d.IGRN1 + 2;
+  load_detail::read_record_values(m, kGreennessUnit, rec, d.GRN0);
+  load_detail::read_record_values(m, kRiparianUnit, rec, d.RIP0);
+}
+
+void prepare_inputs(Model& m) {
+  DECLAR& d = m.d;
+  INITIALIZE(m);
+  READSTART(m, 21, d.NRAINP, d.IRSTART, d.IREND);
+  READSTART(m, d.URAINR, d.NRAINR, d.IXSTART, d.IXEND);
+  load_observed_series(m);
   set_soil_volume_limits(m);
   read_first_greenness(m);
   INITSTORES(m, d.TOTAREA(0), d.TOTAREA(1));
