@@ -5,6 +5,7 @@
 
 #include "io/channels.h"
 #include "io/platform.h"
+#include "model/driver/objective.h"
 #include "model/out/balances.h"
 #include "model/out/runsummary.h"
 #include "model/out/warnings.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr int32_t kConsole = io::kConsoleOut;
 constexpr int32_t kGreennessArchive = 19;
 
-// The optimisation objective and its file "objfun.tmp". Not built yet.
-void optimisation_objective(Model& m) { (void)m; }
-
 }  // namespace
 
 int end_run(Model& m) {
@@ -33,7 +31,7 @@ int end_run(Model& m) {
   SUMMARIZE(m, d.TOTAREA(0), t.ASUM(0), t.DSUM(0), t.BSUM(0), t.FSUM(0));
   write_statistics(m);
   if (d.FITMODE) {
-    optimisation_objective(m);
+    write_objective(m);
   } else {
     WARNSUMM(m);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/channels.h"
+#include "model/stats/concentration.h"
 #include "model/stats/stats.h"
 
 namespace brimot {
@@ -111,7 +112,7 @@ void write_statistics(Model& m) {
     if (k.sites < 1) continue;
     if (k.files > 0 && !fit) m.ch.write(io::kConsoleOut, "('===')", {});
     WRITEFLOW(m, k.base, k.QP, k.QM, k.out, k.OSUB, k.ISUB, k.XFSUB, k.label);
-    // The salt concentration report belongs here, right after the salt call.
+    if (k.label == "salt") write_concentration_statistics(m);
   }
 }
 
