@@ -141,10 +141,10 @@ if [ "$status" != 0 ] || ! grep -qx "Programme terminated normally after success
   "$logs/brimot.txt"; then
   fail "brimot did not end its run normally (exit status $status)"
 fi
+echo "   brimot: exit status $status, console output in ${logs#"$run_dir"/}/brimot.txt"
 
 echo "== what the run wrote"
-echo "   The annual balances, the run summary and the fit statistics: on the console above"
-echo "   (kept in ${logs#"$run_dir"/}/brimot.txt)."
+echo "   The annual balances, the run summary and the fit statistics: on the console above."
 echo "   Per-site files in ${cat_dir#"$run_dir"/}/ (daily series, daily stores, annual balances;"
 echo "   text or direct-access as the parameter file's switch says):"
 files=$(cd "$cat_dir" && find . -maxdepth 1 -name 'sc[0-9][0-9][0-9]_*' | sed 's|^\./||' | sort)
