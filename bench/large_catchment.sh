@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A large catchment generated outside the source tree and prepared by the tools, with the wall
 # time and peak memory of every step: generate.py, dorvix, quillap, gelmor, then brimot on the
-# result as far as the model is built.
+# result twice: an optimisation run (unattended, report to a file, no output files) and a whole
+# simulation run with every per-site output file.
 #
 #   bash bench/large_catchment.sh [WORK_DIR]
 #
@@ -89,13 +90,21 @@ measure quillap quillap "$tree/work" "$bin/quillap" "$name"
 cp "$tree/archive/climdata/${name}pc.rai" "$tree/archive/climdata/$name.rai"
 measure gelmor gelmor "$tree/work" "$bin/gelmor" "$name"
 [ "$last_status" = 0 ] || { tail -20 "$work/logs/gelmor.txt"; exit 1; }
-measure brimot "brimot (as far as built)" "$tree/work" "$bin/brimot" "$name"
+measure brimot_fit "brimot (optimisation run)" "$tree/work" "$bin/brimot" x "x$name" 0 \
+  xreport.txt
+fit_status=$last_status
+measure brimot "brimot (simulation, output files)" "$tree/work" "$bin/brimot" "$name"
 
 echo
 echo "inputs: $(grep -c . "$tree/archive/dorvix.lst") raw records," \
   "$(du -sh "$tree/archive/raindata" | cut -f1) in raindata/"
 echo "quillap: $(grep -o 'total of *[0-9]* days' "$work/logs/quillap.txt" | head -1)," \
   "subcatchment rainfall file $(du -h "$tree/archive/raindata/$name.bin" | cut -f1)"
-echo "brimot: $(grep -v '^ *$' "$work/logs/brimot.txt" | tail -2 | head -1)"
+echo "brimot, optimisation run: exit status $fit_status," \
+  "$(grep -c '^[12][0-9][0-9][0-9] ' "$tree/work/report.txt" 2>/dev/null || echo 0) annual lines" \
+  "in work/report.txt"
+echo "brimot, simulation run: $(grep -v '^ *$' "$work/logs/brimot.txt" | tail -1)"
+echo "  $(find "$tree/catchments/$name" -maxdepth 1 -name 'sc[0-9][0-9][0-9]_*' | wc -l)" \
+  "per-site files, $(du -ch "$tree/catchments/$name"/sc[0-9][0-9][0-9]_* | tail -1 | cut -f1)"
 [ $# -ge 1 ] && echo "kept: $work"
 exit 0

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The example catchment from raw text records to the model: builds the programs when needed,
 # lays out a fresh run tree, converts the raw records with dorvix, builds the subcatchment
-# rainfall with quillap, packs the greenness with gelmor and runs brimot on the result,
-# unattended. The checked-in sources under examples/hollowcreek are only read.
+# rainfall with quillap, packs the greenness with gelmor and runs the whole simulation of the
+# catchment with brimot, then names what the run wrote. Nothing is asked at the console. The
+# checked-in sources under examples/hollowcreek are only read.
 #
 #   bash examples/run.sh [RUN_DIR]
 #
@@ -11,7 +12,8 @@
 # built; otherwise the programs are built into build/.
 #
 # The run tree, as the programs expect it:
-#   RUN_DIR/catchments/hollowcreek/   parameter file, descriptions, greenness, quillap's lists
+#   RUN_DIR/catchments/hollowcreek/   parameter file, descriptions, greenness, quillap's lists;
+#                                     brimot's per-site output files and its error log brimot.log
 #   RUN_DIR/archive/                  shared data; dorvix works here (dorvix.lst, <kind>data/)
 #   RUN_DIR/work/                     working directory of quillap, gelmor and brimot
 #   RUN_DIR/logs/                     console output of every step
@@ -121,12 +123,12 @@ for f in "$arch/grnsdata/$name.grn" "$arch/grnsdata/$name.rip" "$cat_dir/brimot.
   [ -s "$f" ] || fail "gelmor wrote no ${f#"$run_dir"/}"
 done
 
-echo "== brimot $name (unattended)"
+echo "== brimot $name: the whole simulation of the example catchment"
 status=0
 (cd "$run_dir/work" && timeout 600 "$bin/brimot" "$name" </dev/null >"$logs/brimot.txt" 2>&1) ||
   status=$?
 sed 's/^/   | /' "$logs/brimot.txt"
-if [ "$status" -gt 1 ] || grep -q "Sanitizer\|runtime error:" "$logs/brimot.txt"; then
+if grep -q "Sanitizer\|runtime error:" "$logs/brimot.txt"; then
   fail "brimot ended abnormally (exit status $status)"
 fi
 refusal=$(grep -n "INPUT ERROR:\|FATAL DATA ERROR:\|does not exist\|Redefine the input parameters" \
@@ -135,25 +137,20 @@ if [ -n "$refusal" ]; then
   echo "$refusal" >&2
   fail "brimot refused the example's inputs (see above)"
 fi
-
-echo "== where the model stops"
-if grep -q "Programme terminated normally" "$logs/brimot.txt"; then
-  echo "   brimot ran the whole simulation (exit status $status)."
-else
-  if grep -q "Initialization completed." "$logs/brimot.txt"; then
-    reached="the end of its set-up: every input read, checked and loaded, the stores initialised"
-  elif grep -q "is not built yet" "$logs/brimot.txt"; then
-    reached="the end of its input stage: every input read, checked and loaded, set-up summary written"
-  elif grep -q "Finished reading input parameters" "$logs/brimot.txt"; then
-    reached="the end of its set-up passes: every input read and accepted, set-up summary written"
-  elif grep -q "Dimensions of catchment" "$logs/brimot.txt"; then
-    reached="the dimensions of the catchment (the sizing step of its set-up)"
-  else
-    reached="an unknown point (see its output above)"
-  fi
-  echo "   brimot got as far as $reached."
-  echo "   The rest of the model (the daily run: balances, routing, output files, statistics)"
-  echo "   is not built yet, so brimot stops there, with exit status $status."
+if [ "$status" != 0 ] || ! grep -qx "Programme terminated normally after successful execution." \
+  "$logs/brimot.txt"; then
+  fail "brimot did not end its run normally (exit status $status)"
 fi
-[ -f "$cat_dir/brimot.log" ] && echo "   Error log: ${cat_dir#"$run_dir"/}/brimot.log"
+echo "   brimot: exit status $status, console output in ${logs#"$run_dir"/}/brimot.txt"
+
+echo "== what the run wrote"
+echo "   The annual balances, the run summary and the fit statistics: on the console above."
+echo "   Per-site files in ${cat_dir#"$run_dir"/}/ (daily series, daily stores, annual balances;"
+echo "   text or direct-access as the parameter file's switch says):"
+files=$(cd "$cat_dir" && find . -maxdepth 1 -name 'sc[0-9][0-9][0-9]_*' | sed 's|^\./||' | sort)
+[ -n "$files" ] || fail "brimot wrote no per-site file"
+echo "$files" | fmt -w 88 | sed 's/^/     /'
+[ -f "$cat_dir/brimot.log" ] || fail "brimot wrote no error log"
+echo "   The error log (days without rainfall data and their count):" \
+  "${cat_dir#"$run_dir"/}/brimot.log"
 echo "== done: $run_dir"

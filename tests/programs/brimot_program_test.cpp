@@ -1,7 +1,9 @@
 // The built brimot program on a catchment in a temporary directory: the dialogue, the set-up
-// passes to the end of the input stage, and the exit statuses.
+// passes, a whole run to its closing lines, and the exit statuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
@@ -137,8 +139,16 @@ const std::string kBbar = "    500.000000000000     ";
 const std::string kRunTime = "  Run time:   <time>";
 const std::regex kStamp("[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}");
 
+// The processor times at the end of a run, F8.1 and F6.1, replaced by the field they fill.
+const std::regex kUserTime("^(    user time:)[ 0-9]{5}[0-9]\\.[0-9]( s)$");
+const std::regex kSystemTime("^(    system time:)[ 0-9]{3}[0-9]\\.[0-9]( s)$");
+
 Lines with_time_masked(Lines lines) {
-  for (std::string& l : lines) l = std::regex_replace(l, kStamp, "<time>");
+  for (std::string& l : lines) {
+    l = std::regex_replace(l, kStamp, "<time>");
+    l = std::regex_replace(l, kUserTime, "$1<F8.1>$2");
+    l = std::regex_replace(l, kSystemTime, "$1<F6.1>$2");
+  }
   return lines;
 }
 
@@ -183,9 +193,102 @@ const Lines kStartNotes = {"",
                            "Year      n    Obs.   Pred.  Error  %Error  Evap.   Rain    del-A   "
                            "del-D   del-B   del-F   LAI"};
 
-const Lines kNotBuilt = {"", "The daily run of the model is not built yet.",
-                         "", "Programme terminated unsuccessfully.  No output.",
-                         "", ""};
+// The end of every run on the report channel, and the closing lines of a simulation run.
+const Lines kElapsed = {
+    "", "", "  Elapsed time...", "    user time:<F8.1> s", "    system time:<F6.1> s", "", ""};
+const Lines kClosing = {" \a", "", "", "Programme terminated normally after successful execution.",
+                        ""};
+
+// The gauge reports on 1, 2 and 3 January 1990 only (1, 2 and 3 mm), and so does the flow
+// series: the other days of the run have no rainfall, and the warm-up year leaves no observed
+// day to the statistics.
+const int kGaugeDays = 3;
+
+std::chrono::sys_days day_of(int y, unsigned m, unsigned d) {
+  return std::chrono::sys_days{std::chrono::year{y} / m / d};
+}
+
+// The days of 1990 and 1991 without rainfall, as dd-mm-yyyy.
+Lines dry_days() {
+  Lines days;
+  for (std::chrono::sys_days d = day_of(1990, 1, 1 + kGaugeDays); d <= day_of(1991, 12, 31);
+       d += std::chrono::days{1}) {
+    const std::chrono::year_month_day ymd{d};
+    char text[16];
+    std::snprintf(text, sizeof text, "%02u-%02u-%04d", static_cast<unsigned>(ymd.day()),
+                  static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
+    days.push_back(text);
+  }
+  return days;
+}
+
+// The end of the simulation run of the catchment after its balance lines: the statistics of the
+// water site (no counted day: markers, and asterisks for the efficiencies), the rainfall
+// warnings, the processor time and the closing lines.
+Lines simulation_end() {
+  const Lines stats = {
+      "",
+      "",
+      "DAILY PREDICTION STATISTICS:",
+      "",
+      "Subc          n  Mean_Obs  Var_Obs     MAE     RMSE     Eff   Month    Annual",
+      "  1  water     0 -99.9999 -99.9999 -99.9999 -99.9999" + std::string(24, '*'),
+      "  THERE WERE " + std::to_string(dry_days().size()) +
+          " DAYS WITHOUT ANY RAINFALL OBSERVATIONS",
+      "",
+      "  [ SEE THE FILE ..\\catchments\\creek\\brimot.log FOR DETAILS ]"};
+  Lines all = stats;
+  all.insert(all.end(), kElapsed.begin(), kElapsed.end());
+  all.insert(all.end(), kClosing.begin(), kClosing.end());
+  return all;
+}
+
+// One printed value of a balance line: columns [from, from + width).
+double field(const std::string& line, size_t from, size_t width) {
+  const std::string text = line.substr(from, width);
+  EXPECT_EQ(text.find('*'), std::string::npos) << line;
+  return std::stod(text);
+}
+
+// The annual lines of a run of `rain.size()` years from `first_year` and the TOTAL line after
+// them, each without the columns of another quantity: year (I4) or "TOTAL", the count of
+// observed days, then Obs, Pred, Error, %Error, Evap, Rain, the four store changes and, in an
+// annual line, LAI. The counts and the rainfall are the fixture's own; the yearly counts, Obs,
+// Evap, Rain and store changes add up to the TOTAL line's, to the rounding of the printed
+// digits. Pred and Error are not added: a year without observed day totals every day.
+void expect_balance_lines(const Lines& lines, int first_year, const std::vector<int>& observed,
+                          const std::vector<double>& rain) {
+  const size_t years = rain.size();
+  ASSERT_EQ(lines.size(), years + 1);
+  // Columns of Obs, Evap, Rain, del-A, del-D, del-B, del-F.
+  const std::vector<std::pair<size_t, size_t>> summed = {{11, 8}, {41, 8}, {49, 8}, {57, 8},
+                                                         {65, 8}, {73, 8}, {81, 8}};
+  std::vector<double> sums(summed.size(), 0.0);
+  int days = 0;
+  for (size_t y = 0; y < years; ++y) {
+    const std::string& l = lines[y];
+    SCOPED_TRACE(l);
+    ASSERT_EQ(l.size(), 95u);
+    EXPECT_EQ(l.substr(0, 4), std::to_string(first_year + static_cast<int>(y)));
+    EXPECT_EQ(std::stoi(l.substr(4, 7)), observed[y]);
+    EXPECT_NEAR(field(l, 49, 8), rain[y], 0.05);
+    days += observed[y];
+    for (size_t k = 0; k < summed.size(); ++k) sums[k] += field(l, summed[k].first, 8);
+  }
+  const std::string& total = lines[years];
+  SCOPED_TRACE(total);
+  ASSERT_EQ(total.size(), 89u);
+  EXPECT_EQ(total.substr(0, 5), "TOTAL");
+  EXPECT_EQ(std::stoi(total.substr(5, 6)), days);
+  const double rounding = 0.05 * static_cast<double>(years + 1);
+  for (size_t k = 0; k < summed.size(); ++k)
+    EXPECT_NEAR(field(total, summed[k].first, 8), sums[k], rounding) << "column " << k;
+}
+
+// The annual lines of the catchment's run: 1990 and 1991, observed days 3 and 0, rain 6 and 0.
+void expect_creek_balances(const Lines& lines) {
+  expect_balance_lines(lines, 1990, {kGaugeDays, 0}, {6.0, 0.0});
+}
 
 Lines join(std::initializer_list<Lines> parts) {
   Lines all;
@@ -202,49 +305,106 @@ class BrimotProgram : public ::testing::Test {
   TempDir root_;
 };
 
+// A simulation run to its end: the balances, the statistics, the rainfall warnings, the processor
+// time and the closing lines on the console; the error log with a line for every day without
+// rainfall; the files of the water site.
 TEST_F(BrimotProgram, CatchmentNameAsItsArgument) {
   const Result r = run_brimot(root(), "creek", "");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      with_time_masked(r.lines),
-      join({{"", "", banner(false), kBbar}, summary(false), kStoreLimits, kStartNotes, kNotBuilt}));
-  // The error log of a simulation run has its head.
-  EXPECT_EQ(
-      with_time_masked(split_lines(read_file(root() / "catchments" / "creek" / "brimot.log"))),
-      (Lines{"BRIMOT:  Error log.           <time>", "Creek;  3 subcatchments.", ""}));
+  EXPECT_EQ(r.status, 0);
+  const Lines start =
+      join({{"", "", banner(false), kBbar}, summary(false), kStoreLimits, kStartNotes});
+  const Lines end = simulation_end();
+  const Lines lines = with_time_masked(r.lines);
+  ASSERT_EQ(lines.size(), start.size() + 3 + end.size()) << join_lines(r.lines);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
+  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
+                              lines.end() - static_cast<long>(end.size())));
+  EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+
+  const fs::path cat = root() / "catchments" / "creek";
+  // The error log: its head, a warning for each day without rainfall, the count.
+  Lines log = {"BRIMOT:  Error log.           <time>", "Creek;  3 subcatchments.", ""};
+  for (const std::string& day : dry_days())
+    log.push_back("WARNING:  No rainfall data is available for " + day + ".");
+  log.push_back("  THERE WERE " + std::to_string(dry_days().size()) +
+                " DAYS WITHOUT ANY RAINFALL OBSERVATIONS");
+  EXPECT_EQ(with_time_masked(split_lines(read_file(cat / "brimot.log"))), log);
+
+  // The water site's annual file: the heading, the same balance layout for the site, the
+  // statistics row; its store and daily files hold one line a day (730 days, observed layout).
+  const Lines annual = split_lines(read_file(cat / "sc001_annual.wat"));
+  ASSERT_EQ(annual.size(), 9u) << join_lines(annual);
+  EXPECT_EQ(annual[0], kStartNotes.back());
+  expect_creek_balances(Lines(annual.begin() + 1, annual.begin() + 4));
+  EXPECT_EQ(Lines(annual.begin() + 4, annual.end()),
+            (Lines{"", "", "DAILY PREDICTION STATISTICS:",
+                   "         n  Mean_Obs  Var_Obs     MAE     RMSE     Eff    Month   Ann",
+                   "water     0 -99.9999 -99.9999 -99.9999 -99.9999" + std::string(24, '*')}));
+  const Lines store = split_lines(read_file(cat / "sc001_store.wat"));
+  const Lines daily = split_lines(read_file(cat / "sc001_daily.wat"));
+  ASSERT_EQ(store.size(), 730u);
+  ASSERT_EQ(daily.size(), 730u);
+  EXPECT_EQ(store.back().substr(0, 12), "  730  33237");  // 31-12-1991: day 33237
+  EXPECT_EQ(daily.back().substr(0, 12), "  730  33237");
+  EXPECT_EQ(daily.front().size(), 679u);
 }
 
+// An optimisation run on the console: the balances and the processor time, but neither the
+// statistics, the warnings nor the closing lines; no error log and no per-site file.
 TEST_F(BrimotProgram, NameAndRunModeWord) {
   const Result r = run_brimot(root(), "creek simplex", "");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(
-      r.lines,
-      join({{"", "", banner(true), kBbar}, summary(true), kStoreLimits, kStartNotes, kNotBuilt}));
+  EXPECT_EQ(r.status, 0);
+  const Lines start =
+      join({{"", "", banner(true), kBbar}, summary(true), kStoreLimits, kStartNotes});
+  const Lines lines = with_time_masked(r.lines);
+  ASSERT_EQ(lines.size(), start.size() + 3 + kElapsed.size()) << join_lines(r.lines);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
+  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
+                              lines.end() - static_cast<long>(kElapsed.size())));
+  EXPECT_EQ(Lines(lines.end() - static_cast<long>(kElapsed.size()), lines.end()), kElapsed);
   EXPECT_FALSE(fs::exists(root() / "catchments" / "creek" / "brimot.log"));
+  for (const auto& e : fs::directory_iterator(root() / "catchments" / "creek"))
+    EXPECT_NE(e.path().filename().string().substr(0, 2), "sc") << e.path();
 }
 
 TEST_F(BrimotProgram, NameTypedAtThePrompt) {
   const Result r = run_brimot(root(), "", "creek\n");
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
   // The answer is not echoed: the B_bar line of the input stage goes on the prompt's line.
-  EXPECT_EQ(with_time_masked(r.lines),
-            join({{"", "", banner(false), "", "",
-                   "Print name of catchment (<return> to exit):  " + kBbar},
-                  summary(false),
-                  kStoreLimits,
-                  kStartNotes,
-                  kNotBuilt}));
+  const Lines start = join(
+      {{"", "", banner(false), "", "", "Print name of catchment (<return> to exit):  " + kBbar},
+       summary(false),
+       kStoreLimits,
+       kStartNotes});
+  const Lines end = simulation_end();
+  const Lines lines = with_time_masked(r.lines);
+  ASSERT_EQ(lines.size(), start.size() + 3 + end.size()) << join_lines(r.lines);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
+  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
+                              lines.end() - static_cast<long>(end.size())));
+  EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
 }
 
 TEST_F(BrimotProgram, UnattendedFormReportsToItsFile) {
   // The objective file of an earlier run is gone as soon as the run starts.
   write_file(root() / "work" / "objfun.tmp", "  0.95\n");
   const Result r = run_brimot(root(), "x xcreek 0 xreport.txt", std::nullopt);
-  EXPECT_FALSE(fs::exists(root() / "work" / "objfun.tmp"));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, join({{kBbar}, kStoreLimits, kNotBuilt}));
-  EXPECT_EQ(split_lines(read_file(root() / "work" / "report.txt")),
-            join({summary(true), kStartNotes}));
+  const fs::path objective = root() / "work" / "objfun.tmp";
+  EXPECT_TRUE(!fs::exists(objective) || read_file(objective) != "  0.95\n");
+  EXPECT_EQ(r.status, 0);
+  // The console keeps only what always goes there: no closing lines in an optimisation run.
+  EXPECT_EQ(r.lines, join({{kBbar}, kStoreLimits}));
+  // The report file: the summary, the annual lines (no TOTAL line off the console), the time.
+  const Lines start = join({summary(true), kStartNotes});
+  const Lines report = with_time_masked(split_lines(read_file(root() / "work" / "report.txt")));
+  ASSERT_EQ(report.size(), start.size() + 2 + kElapsed.size()) << join_lines(report);
+  EXPECT_EQ(Lines(report.begin(), report.begin() + static_cast<long>(start.size())), start);
+  for (size_t y = 0; y < 2; ++y) {
+    const std::string& l = report[start.size() + y];
+    EXPECT_EQ(l.size(), 95u) << l;
+    EXPECT_EQ(l.substr(0, 11), y == 0 ? "1990      3" : "1991      0");
+  }
+  EXPECT_EQ(Lines(report.end() - static_cast<long>(kElapsed.size()), report.end()), kElapsed);
 }
 
 // "simplex.fit" in the working directory gives the parameters of an optimisation run: a Vel_0 of
@@ -255,10 +415,10 @@ TEST_F(BrimotProgram, OptimisationRunTakesItsParametersFromSimplexFit) {
   block[15] = "1.0 0.1";
   write_file(root() / "work" / "simplex.fit", join_lines(block));
   const Result r = run_brimot(root(), "x xcreek 0 xreport.txt", std::nullopt);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.lines, join({{"    250.000000000000     "}, kStoreLimits, kNotBuilt}));
-  const Lines report = split_lines(read_file(root() / "work" / "report.txt"));
-  ASSERT_EQ(report.size(), summary(true).size() + kStartNotes.size());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.lines, join({{"    250.000000000000     "}, kStoreLimits}));
+  const Lines report = with_time_masked(split_lines(read_file(root() / "work" / "report.txt")));
+  ASSERT_EQ(report.size(), summary(true).size() + kStartNotes.size() + 2 + kElapsed.size());
   EXPECT_EQ(report[7], "Catchment is Creek with  3 subcatchments");
   EXPECT_EQ(report[8], "                    and 12 routing sublinks.");
 }

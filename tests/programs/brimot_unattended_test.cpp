@@ -52,7 +52,8 @@ TEST(BrimotUnattended, UndeletableObjectiveFileEndsTheRun) {
   EXPECT_FALSE(fs::exists(work / "report.txt"));
 }
 
-// Fewer than four arguments make no unattended run: the file is left alone.
+// Fewer than four arguments make no unattended run: the file is left alone, also by the end of
+// the whole simulation run.
 TEST(BrimotUnattended, OtherFormsLeaveTheFile) {
   TempDir root;
   const InputCatchment c = full_catchment(3);
@@ -61,7 +62,12 @@ TEST(BrimotUnattended, OtherFormsLeaveTheFile) {
   write_file(work / "objfun.tmp", "  0.95\n");
   const test_support::ProgramRun r =
       test_support::run_program(work, "brimot", "creek", std::nullopt, root.path());
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
+  const std::vector<std::string> console = split_lines(r.out);
+  ASSERT_GE(console.size(), 2u);
+  EXPECT_EQ(console[console.size() - 2],
+            "Programme terminated normally after successful execution.")
+      << r.out;
   EXPECT_EQ(read_file(work / "objfun.tmp"), "  0.95\n");
 }
 

@@ -5,6 +5,9 @@
 #     the raw text says (checked by an independent reader below);
 #   - brimot accepts the example: "brimot.log" has its head and the set-up summary names the
 #     example's counts;
+#   - brimot runs the whole simulation: exit status 0, the closing line, every planned per-site
+#     file complete, and an independent script recomputes every water site's daily efficiency
+#     from the daily files and agrees with the report;
 #   - the binaries (and the tools' text products) of the two runs are byte-identical.
 # Needs BRIMOT_BIN (the built programs) and BRIMOT_SOURCE_DIR; builds nothing; writes only
 # under a temporary directory that it removes.
@@ -222,6 +225,178 @@ Catchment is Hollowcreek with 20 subcatchments
 EOF
 check "brimot reports no input error" \
   test -z "$(grep -l 'INPUT ERROR\|FATAL DATA ERROR\|does not exist' "$out")"
+
+# --- the whole run ---------------------------------------------------------------------------
+check "brimot ended with exit status 0" grep -qxF \
+  "   brimot: exit status 0, console output in logs/brimot.txt" "$tmp/a.out"
+check "brimot's closing line" test "$(grep -v '^ *$' "$out" | tail -n 1)" = \
+  "Programme terminated normally after successful execution."
+check "brimot.log: the count of days without rainfall" grep -qE \
+  "^  THERE WERE ([0-9]+|NO) DAYS WITHOUT ANY RAINFALL OBSERVATIONS\$" "$log"
+
+# The files that the parameter file plans, read with a reader of its own: per site of each kind
+# a daily and a store file (water also an annual file; a lake in text mode one lake file), text
+# or direct-access as the switch says, each with one record a day; the annual files with a
+# balance line a year, the TOTAL line (its counts, observed totals, evaporation, rain and store
+# changes the sums of the years', to the printed rounding) and the statistics rows of the water
+# site and of every other kind's site there, in the end-of-run order of the kinds. Writes the
+# warm-up days to $tmp/nwarm.
+check "every planned output file exists and is complete" python3 - "$a" "$name" "$tmp/nwarm" <<'EOF'
+import datetime, os, re, shlex, struct, sys
+
+run, name, nwarm_file = sys.argv[1:4]
+cat = os.path.join(run, "catchments", name)
+DAY0 = datetime.date(1900, 12, 31)
+raw = open(os.path.join(cat, "brimot.par")).read().splitlines()
+par = [l.split() for l in raw]
+at = 3
+while par[at][0] != "0":  # the rain-gauge files
+    at += 1
+at += 1
+# Kind, extension, values per store record; the site lines of each kind end with a 0, and hold
+# the observed file's name in columns 12-31.
+kinds = [("flow", "wat", 4), ("salt", "sal", 5), ("seds", "sed", 2), ("phos", "pps", 5),
+         ("phot", "ppt", 4), ("nito", "nno", 5), ("nith", "nnh", 5), ("nitt", "nnt", 4),
+         ("lake", "lak", 5)]
+sites = {}
+for kind, _, _ in kinds:
+    sites[kind] = []
+    while par[at][0] != "0":
+        sites[kind].append((int(par[at][0]), raw[at][11:31].strip()))
+        at += 1
+    at += 1
+text = par[at + 1][0] == "a"
+open(nwarm_file, "w").write(par[at + 6][1])
+d1, m1, y1 = map(int, par[at + 7][:3])
+d2, m2, y2 = map(int, par[at + 8][:3])
+first = (datetime.date(y1, m1, d1) - DAY0).days
+last = (datetime.date(y2, m2, d2) - DAY0).days
+nday = last - first + 1
+years = list(range(y1, y2 + 1))
+bad = []
+# The lake names, the last item of the lines of the lake properties file, by link.
+lake_names = {}
+for l in open(os.path.join(run, "archive", "lakedata", name + ".lak")).read().splitlines()[1:]:
+    if l.strip():
+        lake_names[int(l.split()[0])] = shlex.split(l)[-1]
+
+
+def text_records(path, width, values):
+    lines = open(path).read().split("\n")
+    if lines[-1] != "":
+        return "no line end after the last record"
+    lines = lines[:-1]
+    if len(lines) != nday:
+        return "%d records for %d days" % (len(lines), nday)
+    for k, l in enumerate(lines, 1):
+        if len(l) != 12 + width * values or (int(l[:5]), int(l[5:12])) != (k, first + k - 1):
+            return "record %d: %r" % (k, l[:40])
+        if "*" in l or re.search(r"nan|inf", l, re.I):
+            return "record %d holds asterisks or a non-number" % k
+    return None
+
+
+def direct_store(path, values):
+    raw = open(path, "rb").read()
+    reclen = 16 * values
+    if len(raw) != reclen * (4 + nday):
+        return "%d bytes for %d days" % (len(raw), nday)
+    if struct.unpack("<2i", raw[2 * reclen:2 * reclen + 4] + raw[3 * reclen:3 * reclen + 4]) != \
+            (first, last):
+        return "day range records"
+    return None
+
+
+planned = set()
+for kind, ext, values in kinds:
+    for sub, observed in sites[kind]:
+        pre = "sc%03d_" % sub
+        if kind == "lake" and text:
+            files = {pre + lake_names.get(sub, "?") + ".lak": "lake"}
+        else:
+            files = {pre + "store." + ext: "store", pre + "daily." + ext: "daily"}
+        if kind == "flow":
+            files[pre + "annual.wat"] = "annual"
+        for f, role in files.items():
+            planned.add(f)
+            path = os.path.join(cat, f)
+            if not os.path.isfile(path):
+                bad.append(f + ": missing")
+                continue
+            why = None
+            if role in ("store", "lake"):
+                why = text_records(path, 13, values) if text else direct_store(path, values)
+            elif role == "daily" and kind == "lake":
+                why = None if os.path.getsize(path) == 0 else "a lake's daily file is not empty"
+            elif role == "daily":
+                if text:
+                    why = text_records(path, 23, 29) if observed else text_records(path, 28, 27)
+                elif os.path.getsize(path) != 16 * (4 + nday) * (2 if observed else 1):
+                    why = "record length"
+            if why:
+                bad.append(f + ": " + why)
+unplanned = sorted(f for f in os.listdir(cat) if re.match(r"sc\d{3}_", f) and f not in planned)
+if unplanned:
+    bad.append("files no site plans: " + " ".join(unplanned))
+
+labels = [("flow", "water"), ("salt", " salt"), ("seds", " seds"), ("phot", "tot.P"),
+          ("phos", "sol.P"), ("nitt", "tot.N"), ("nito", "NO3-N"), ("nith", "NH4-N")]
+heading = ("Year      n    Obs.   Pred.  Error  %Error  Evap.   Rain    del-A   del-D   del-B   "
+           "del-F   LAI")
+stats_heading = ["", "", "DAILY PREDICTION STATISTICS:",
+                 "         n  Mean_Obs  Var_Obs     MAE     RMSE     Eff    Month   Ann"]
+summed = (11, 41, 49, 57, 65, 73, 81)  # Obs, Evap, Rain, del-A, del-D, del-B, del-F (F8.1)
+for sub, _ in sites["flow"]:
+    f = "sc%03d_annual.wat" % sub
+    if not os.path.isfile(os.path.join(cat, f)):
+        continue
+    lines = open(os.path.join(cat, f)).read().splitlines()
+    if len(lines) < len(years) + 2 + len(stats_heading) or lines[0] != heading:
+        bad.append(f + ": heading or length")
+        continue
+    count, sums = 0, [0.0] * len(summed)
+    for k, year in enumerate(years):
+        l = lines[1 + k]
+        if not l.startswith("%4d " % year):
+            bad.append(f + ": no line for %d" % year)
+            break
+        count += int(l[4:11])
+        sums = [s + float(l[c:c + 8]) for s, c in zip(sums, summed)]
+    total = lines[1 + len(years)]
+    if not total.startswith("TOTAL") or int(total[5:11]) != count:
+        bad.append(f + ": TOTAL line or its count of observed days")
+        continue
+    for c, want in zip(summed, sums):
+        if abs(float(total[c:c + 8]) - want) > 0.05 * (len(years) + 1):
+            bad.append("%s: TOTAL column %d is %s, the years add up to %.1f"
+                       % (f, c + 1, total[c:c + 8].strip(), want))
+    stats = lines[2 + len(years):]
+    if stats[:len(stats_heading)] != stats_heading:
+        bad.append(f + ": statistics heading")
+        continue
+    want = [lab for kind, lab in labels if any(s == sub for s, _ in sites[kind])]
+    rows = [r[:5] for r in stats[len(stats_heading):] if len(r) == 71]
+    if [r for r in rows if r in want] != want:
+        bad.append("%s: statistics rows %s, want %s" % (f, rows, want))
+
+for b in bad:
+    print("   " + b)
+print("   %d planned files, %d days, %d years, %s" % (len(planned), nday, len(years),
+                                                    "text" if text else "direct-access"))
+sys.exit(1 if bad else 0)
+EOF
+
+# The console: a catchment balance line a year and the TOTAL line.
+check "the console has a catchment balance line for each year 1991-2000" test \
+  "$(grep -oE '^(199[1-9]|2000) +[0-9]+ ' "$out" | cut -c1-4 | tr '\n' ' ')" = \
+  "1991 1992 1993 1994 1995 1996 1997 1998 1999 2000 "
+check "the console has the catchment TOTAL line" grep -qE '^TOTAL +[0-9]+ ' "$out"
+
+# Every water site's daily efficiency, recomputed from its daily file by a script of its own,
+# against the statistics lines of the report.
+nwarm=$(cat "$tmp/nwarm" 2>/dev/null)
+check "the report's daily efficiencies agree with the daily files (warm-up ${nwarm:-?} days)" \
+  python3 "$src/tests/stats/daily_efficiency.py" "$a/catchments/$name" "$out" "${nwarm:-0}"
 
 # --- the second run --------------------------------------------------------------------------
 products() {

@@ -5,6 +5,8 @@
 #include "io/channels.h"
 #include "io/platform.h"
 #include "model/dos.h"
+#include "model/driver/end.h"
+#include "model/driver/loop.h"
 #include "model/driver/prepare.h"
 #include "model/input/finddata.h"
 #include "model/setup/setup.h"
@@ -32,13 +34,8 @@ int run_model(Model& m) {
   read_command_line(m);
   setup_loop(m, FINDDATA);
   prepare_run(m);
-  // The daily run and the end of a run, which closes the output channels, are not built.
-  m.ch.flush_all();
-  m.ch.write(io::kConsoleOut,
-             "(/,'The daily run of the model is not built yet.',"
-             "/,/,'Programme terminated unsuccessfully.  No output.',/,/)",
-             {});
-  return 1;
+  daily_loop(m);
+  return end_run(m);
 }
 
 }  // namespace brimot
