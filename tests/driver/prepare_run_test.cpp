@@ -82,10 +82,14 @@ TEST(PrepareRun, SimulationRun) {
   m.ch.flush_all();
   EXPECT_EQ(read_file(c.dir(run.root()) / "sc002_annual.wat"), kShort + "\n");
 
-  // Fixed values of B for subcatchments 1 to 3; the start values keep the initial stores.
+  // Fixed values of B for subcatchments 1 to 3, live or not. The balance lines measure from the
+  // stores the run starts from: water site 1 (subcatchment 2) and the catchment, whose live
+  // subcatchments 2 and 3 both hold 850 (subcatchment 1 is not live and does not count).
   for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(m.s.B(k), 850.0);
-  EXPECT_NE(m.s.B0(1), 850.0f);
-  EXPECT_EQ(m.s.B0(1), m.s.BLAST(1));
+  EXPECT_EQ(m.s.B0(1), 850.0f);
+  EXPECT_EQ(m.s.BLAST(1), 850.0f);
+  EXPECT_FLOAT_EQ(m.s.BMEAN0, 850.0f);
+  EXPECT_EQ(m.s.BLAST(0), m.s.BMEAN0);
   EXPECT_EQ(m.s.ALAST(0), m.s.AMEAN0);
   EXPECT_EQ(d.IDAY, 0);
   EXPECT_EQ(d.IMDAY, 100);
@@ -119,6 +123,7 @@ TEST(PrepareRun, OptimisationRun) {
     EXPECT_NE(e.path().filename().string().rfind("sc", 0), 0u) << e.path();
   }
   for (int32_t k = 1; k <= 3; ++k) EXPECT_EQ(m.s.B(k), 850.0);
+  EXPECT_FLOAT_EQ(m.s.BLAST(0), 850.0f);  // the catchment's start values in both kinds of run
   EXPECT_EQ(d.JDAY, d.JSTART);
 }
 

@@ -111,6 +111,23 @@ TEST(WholeRun, EveryDayFiniteWithinBoundsAndTheCatchmentWaterBalanced) {
   ASSERT_NE(m.p.Omega, 0.0);
   ASSERT_GT(d.ACAPF, 0.0f);
 
+  // The balance lines measure store changes from the stores the first day starts from (the
+  // fixed start values included): each water site's own, and the catchment's live means.
+  for (int32_t k = 1; k <= d.NOF; ++k) {
+    const int32_t j = d.OFSUB(k);
+    EXPECT_EQ(s.A0(k), static_cast<float>(s.A(j))) << k;
+    EXPECT_EQ(s.D0(k), static_cast<float>(s.D(j))) << k;
+    EXPECT_EQ(s.B0(k), static_cast<float>(s.B(j))) << k;
+    EXPECT_EQ(s.F0(k), static_cast<float>(s.F(j))) << k;
+    EXPECT_EQ(s.BLAST(k), s.B0(k)) << k;
+  }
+  {
+    const Held start = water_held(m);
+    const double mean = start.stores / d.TOTAREA(0);
+    const double held = static_cast<double>(s.ALAST(0)) + s.DLAST(0) + s.BLAST(0) + s.FLAST(0);
+    EXPECT_NEAR(held, mean, 1e-6 * mean);
+  }
+
   std::vector<WaterDay> water(static_cast<std::size_t>(d.NSUB));
   SedimentLedger sediment;
   sediment.create(d.NSUB);

@@ -194,9 +194,12 @@ void prepare_run(Model& m) {
   write_store_limits(m);
   read_first_greenness(m);
   INITSTORES(m, d.TOTAREA(0), d.TOTAREA(1));
+  // The balance lines measure store changes from the stores the run starts from: the fixed
+  // start values come first, then the catchment means and the year-start values.
+  set_fixed_start_values(m);
+  set_store_means(m, d.TOTAREA(0));
   INITLASTS(m);
   if (!d.FITMODE) open_output_files(m);
-  set_fixed_start_values(m);
   write_start_notes(m);
   set_loop_constants(m);
 }

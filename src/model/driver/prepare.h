@@ -11,8 +11,9 @@ struct Model;
 // simulated), the routing network, the set-up summary (and, in a simulation run, the error log),
 // ISUMSUB, the cross maps (simulation run), the rain-gauge weights and rainfall periods, the
 // observed series, the soil volume limits with their four console lines, the first year's
-// greenness, the initial stores, the year-start values, the per-site output files (simulation
-// run), the fixed start values of B and F, "Initialization completed." with its notes and the
+// greenness, the initial stores, the fixed start values of B and F, the catchment means of the
+// stores and the year-start and run-start values (both from the stores the run starts from), the
+// per-site output files (simulation run), "Initialization completed." with its notes and the
 // heading of the annual balances on the report channel, and the constants of the daily loop
 // (EVFAC, ACAPF, OMEGAY, IMDAY 100, JDAY = JSTART).
 void prepare_run(Model& m);

@@ -75,10 +75,13 @@ float area_mean(const Model& m, const PowerTerm& term, float CATAREA) {
   return static_cast<float>(sum / CATAREA);
 }
 
-// The mean of a water store over the live area.
+// The mean of a water store over the live area. Only live subcatchments count: their stores
+// are the only ones a run moves (the fixed start values can give one that is not live water).
 float live_mean(const Model& m, const Array<double>& store, float LIVEAREA) {
   double sum = 0.0;
-  for (int32_t i = 1; i <= m.d.NSUB; ++i) sum += store(i) * m.d.AREA(i);
+  for (int32_t i = 1; i <= m.d.NSUB; ++i) {
+    if (m.d.LIVESUB(i) > 0) sum += store(i) * m.d.AREA(i);
+  }
   return static_cast<float>(sum / LIVEAREA);
 }
 
@@ -94,6 +97,14 @@ void read_initial_store_file(Model& m, int unit, std::string_view dir, Array<dou
 }
 
 }  // namespace
+
+void set_store_means(Model& m, float LIVEAREA) {
+  STOR& s = m.s;
+  s.AMEAN0 = live_mean(m, s.A, LIVEAREA);
+  s.BMEAN0 = live_mean(m, s.B, LIVEAREA);
+  s.FMEAN0 = live_mean(m, s.F, LIVEAREA);
+  s.DMEAN0 = live_mean(m, s.D, LIVEAREA);
+}
 
 void INITSTORES(Model& m, float LIVEAREA, float CATAREA) {
   DECLAR& d = m.d;
@@ -186,10 +197,7 @@ void INITSTORES(Model& m, float LIVEAREA, float CATAREA) {
     }
   }
 
-  s.AMEAN0 = live_mean(m, s.A, LIVEAREA);
-  s.BMEAN0 = live_mean(m, s.B, LIVEAREA);
-  s.FMEAN0 = live_mean(m, s.F, LIVEAREA);
-  s.DMEAN0 = live_mean(m, s.D, LIVEAREA);
+  set_store_means(m, LIVEAREA);
 
   // Routing carry-overs; the arrays of a switched-off quantity are empty.
   for (Array<double>* a : {&s.QAVE, &s.QIN, &s.SQIN, &s.PSQIN, &s.NO3QIN, &s.NH4QIN, &t.QYES,

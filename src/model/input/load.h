@@ -54,6 +54,10 @@ void RAINDIST(Model& m);
 // (a greenness or rainfall that cannot be raised to its exponent) end the run with a report.
 void INITSTORES(Model& m, float LIVEAREA, float CATAREA);
 
+// AMEAN0, BMEAN0, FMEAN0, DMEAN0: the area-weighted means of the water stores A, B, F, D as they
+// stand, over LIVEAREA (the stores of subcatchments that are not live are 0).
+void set_store_means(Model& m, float LIVEAREA);
+
 // AMINV, AMAXV, DMINV, DMAXV of every subcatchment from its soil columns.
 void set_soil_volume_limits(Model& m);
 
