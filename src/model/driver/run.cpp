@@ -7,6 +7,7 @@
 #include "model/dos.h"
 #include "model/driver/end.h"
 #include "model/driver/loop.h"
+#include "model/driver/objective.h"
 #include "model/driver/prepare.h"
 #include "model/input/finddata.h"
 #include "model/setup/setup.h"
@@ -15,14 +16,12 @@
 namespace brimot {
 namespace {
 
-constexpr const char* kObjectiveFile = "objfun.tmp";
-
 // An optimiser reads "objfun.tmp" as the result of the run it started: an unattended run removes
 // the file of an earlier run before anything can fail, so that a failed run leaves none.
 void remove_earlier_objective(Model& m) {
-  if (NARG(m.cl) < 4 || !io::platform::exists(kObjectiveFile)) return;
-  if (!io::platform::remove_file(kObjectiveFile)) {
-    m.ch.console().fail("The objective file of an earlier run, " + std::string(kObjectiveFile) +
+  if (NARG(m.cl) < 4 || !io::platform::exists(kObjectiveFileName)) return;
+  if (!io::platform::remove_file(kObjectiveFileName)) {
+    m.ch.console().fail("The objective file of an earlier run, " + std::string(kObjectiveFileName) +
                         ", cannot be deleted.");
   }
 }
