@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/channels.h"
+#include "model/stats/stats_detail.h"
 
 namespace brimot {
 namespace {
@@ -16,46 +17,6 @@ constexpr std::string_view kLine = "(I3,A7,I6,4F9.4,3F8.3,TR1,6F8.3)";
 constexpr std::string_view kRow = "(A5,I6,4F9.4,3F8.3,TR1,6F8.3)";
 constexpr std::string_view kRowRec = "(A5,I6,4F9.4,3F8.3,TR1,6F9.3)";
 constexpr std::string_view kHeading = "salt concentration";
-
-// x^F in an optimisation run (single precision), x itself otherwise.
-struct Power {
-  bool fit;
-  float F;
-  float operator()(float x) const { return fit ? std::pow(x, F) : x; }
-};
-
-// 1 - |o - p| / o, or the marker when either statistic was not formed or o is 0.
-float closeness(float o, float p) {
-  if (o == kNotFormed || p == kNotFormed || o == 0.0f) return kNoRecession;
-  return 1.0f - std::fabs(o - p) / o;
-}
-
-// Efficiency of the concentration totals of the counted periods. Periods whose day position
-// lies less than NWARM days after the first one's are warm-up (counted from 0, so none when
-// NWARM is 0); a period counts when its observed total is present.
-float period_efficiency(const Power& pw, Array<float>& obs, const Array<float>& pred,
-                        const Array<float>& JD, int32_t periods, int32_t nwarm,
-                        std::vector<double>& terms) {
-  int32_t warm = 0;
-  for (int32_t k = 1; k <= periods - 1; ++k) {
-    if (JD(k + 1) - JD(1) < static_cast<float>(nwarm)) ++warm;
-  }
-  for (int32_t k = 1; k <= warm; ++k) obs(k) = kMissing;
-  terms.clear();
-  float SSE = 0.0f;
-  for (int32_t k = 1; k <= periods; ++k) {
-    const float O = obs(k);
-    if (!(O > kPresent)) continue;
-    const float e = pw(pred(k)) - pw(O);
-    SSE += e * e;
-    terms.push_back(static_cast<double>(pw(O)));
-  }
-  const auto n = static_cast<int32_t>(terms.size());
-  if (n < 1) return kNoVariance;
-  const auto VAR = static_cast<float>(population_variance(terms));
-  const auto RMSE = static_cast<float>(std::sqrt(static_cast<double>(SSE) / n));
-  return VAR > 0.0f ? 1.0f - RMSE * RMSE / VAR : kNoVariance;
-}
 
 }  // namespace
 
@@ -102,7 +63,7 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   const DECLAR& d = m.d;
   const int32_t nday = QP.size2();
   const int32_t N = IFSUB(L);
-  const Power pw{static_cast<bool>(d.FITMODE), d.FITEXP};
+  const stats_detail::Power pw(d);
   ConcStats s;
   if (N < 1) return s;
 
@@ -148,11 +109,13 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
   CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, w.ROW, 1);
-  s.EFFMO = period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM, w.terms);
+  s.EFFMO = stats_detail::period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM,
+                                            stats_detail::kConcWarmStart, w.terms);
   w.OBSY.fill(0.0f);
   w.PREDY.fill(0.0f);
   CUMULATEYEAR(m, w.CONCP, w.CONCM, NOBSL, w.OBSY, w.PREDY, w.JDY, w.ROW, w.ROW, 1);
-  s.EFFAN = period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM, w.terms);
+  s.EFFAN = stats_detail::period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM,
+                                            stats_detail::kConcWarmStart, w.terms);
 
   // Daily sums in day order, single precision; the predicted values as they are.
   float SO1 = 0.0f, SP1 = 0.0f, SAE = 0.0f, SSE = 0.0f;
@@ -168,26 +131,15 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
     SSE += (pp - po) * (pp - po);
     w.terms.push_back(static_cast<double>(po));
   }
-  const double n = NCONC;
-  s.OMEAN = static_cast<float>(static_cast<double>(SO1) / n);
-  s.OVAR = static_cast<float>(population_variance(w.terms));
-  s.MAE = SAE / static_cast<float>(NCONC);
-  s.RMSE = static_cast<float>(std::sqrt(static_cast<double>(SSE) / n));
-  s.EFF = s.OVAR > 0.0f ? 1.0f - s.RMSE * s.RMSE / s.OVAR : kNoVariance;
+  stats_detail::set_daily_fit(s, SO1, SAE, SSE, NCONC, w.terms);
 
   if (!d.RECSTAT) return s;
-  s.EFFMEAN = closeness(r.MEANO, r.MEANP);
-  s.EFFMED = closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = closeness(r.VARO, r.VARP);
-  s.EFFKUR = closeness(r.KURO, r.KURP);
-  s.EFFBAL = SO1 == 0.0f ? kNoRecession
-                         : static_cast<float>(1.0 - std::fabs(static_cast<double>(SO1) -
-                                                              static_cast<double>(SP1)) /
-                                                        static_cast<double>(SO1));
-  s.EFFNPT = r.NRECO == 0
-                 ? kNoRecession
-                 : 1.0f - std::fabs(static_cast<float>(r.NRECO) - static_cast<float>(r.NRECP)) /
-                              static_cast<float>(r.NRECO);
+  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
+  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
+  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
+  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
+  s.EFFBAL = stats_detail::balance_closeness(SO1, SP1);
+  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
   return s;
 }
 

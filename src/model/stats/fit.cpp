@@ -7,51 +7,9 @@
 #include <vector>
 
 #include "model/stats/stats.h"
+#include "model/stats/stats_detail.h"
 
 namespace brimot {
-namespace {
-
-// x^F as the optimisation sums take it (single precision); x itself outside an optimisation run.
-struct Power {
-  bool fit;
-  float F;
-  float operator()(float x) const { return fit ? std::pow(x, F) : x; }
-};
-
-// 1 - |o - p| / o, or the marker when either statistic was not formed or o is 0.
-float closeness(float o, float p) {
-  if (o == kNotFormed || p == kNotFormed || o == 0.0f) return kNoRecession;
-  return 1.0f - std::fabs(o - p) / o;
-}
-
-// Efficiency of the period totals (months or years) over the counted periods: the first and
-// each whose day position lies less than NWARM days after the first one's are left out (their
-// observed totals become -99.99), as is every period whose observed total is absent.
-float period_efficiency(const Power& pw, Array<float>& obs, const Array<float>& pred,
-                        const Array<float>& JD, int32_t periods, int32_t nwarm,
-                        std::vector<double>& terms) {
-  int32_t warm = std::min(1, periods);
-  for (int32_t k = 2; k <= periods; ++k) {
-    if (JD(k) - JD(1) < static_cast<float>(nwarm)) ++warm;
-  }
-  for (int32_t k = 1; k <= warm; ++k) obs(k) = kMissing;
-  terms.clear();
-  float SSE = 0.0f;
-  for (int32_t k = 1; k <= periods; ++k) {
-    const float O = obs(k);
-    if (!(O > kPresent)) continue;
-    const float e = pw(pred(k)) - pw(O);
-    SSE += e * e;
-    terms.push_back(static_cast<double>(pw(O)));
-  }
-  const int32_t n = static_cast<int32_t>(terms.size());
-  if (n < 1) return kNoVariance;
-  const float VAR = static_cast<float>(population_variance(terms));
-  const float RMSE = static_cast<float>(std::sqrt(static_cast<double>(SSE) / n));
-  return VAR > 0.0f ? 1.0f - RMSE * RMSE / VAR : kNoVariance;
-}
-
-}  // namespace
 
 double population_variance(std::span<const double> values) {
   if (values.empty()) return 0.0;
@@ -80,7 +38,7 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
   const DECLAR& d = m.d;
   const int32_t nday = QP.size2();
   const int32_t N = IFSUB(L);
-  const Power pw{static_cast<bool>(d.FITMODE), d.FITEXP};
+  const stats_detail::Power pw(d);
   SiteStats s;
 
   // Days that count: after the warm-up, with a present observation.
@@ -115,28 +73,22 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
     }
     w.terms.push_back(static_cast<double>(pw(o)));
   }
-  const double n = NOBSL;
-  s.OMEAN = static_cast<float>(static_cast<double>(SO1) / n);
-  s.OVAR = static_cast<float>(population_variance(w.terms));
-  s.MAE = SAE / static_cast<float>(NOBSL);
-  s.RMSE = static_cast<float>(std::sqrt(static_cast<double>(SSE) / n));
-  s.EFF = s.OVAR > 0.0f ? 1.0f - s.RMSE * s.RMSE / s.OVAR : kNoVariance;
+  stats_detail::set_daily_fit(s, SO1, SAE, SSE, NOBSL, w.terms);
 
   // Monthly and annual totals.
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
   CUMULATEMONTH(m, QP, QM, NOBSL, w.OBSM, w.PREDM, w.JDM, OFSUB, IFSUB, L);
-  s.EFFMO = period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM, w.terms);
+  s.EFFMO = stats_detail::period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM,
+                                            stats_detail::kSiteWarmStart, w.terms);
   w.OBSY.fill(0.0f);
   w.PREDY.fill(0.0f);
   CUMULATEYEAR(m, QP, QM, NOBSL, w.OBSY, w.PREDY, w.JDY, OFSUB, IFSUB, L);
-  s.EFFAN = period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM, w.terms);
+  s.EFFAN = stats_detail::period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM,
+                                            stats_detail::kSiteWarmStart, w.terms);
 
   if (!d.RECSTAT) return s;
-  s.EFFBAL = SO1 == 0.0f ? kNoRecession
-                         : static_cast<float>(1.0 - std::fabs(static_cast<double>(SO1) -
-                                                              static_cast<double>(SP1)) /
-                                                        static_cast<double>(SO1));
+  s.EFFBAL = stats_detail::balance_closeness(SO1, SP1);
   if (!water) return s;
 
   // Recession ratios of the days that count; the other days enter as 0.
@@ -147,14 +99,11 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
   }
   RecessionResult r;
   RECESSION(m, d.JSTART, d.JSTART + nday - 1, w.QPRED, w.QOBSV, r);
-  s.EFFMEAN = closeness(r.MEANO, r.MEANP);
-  s.EFFMED = closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = closeness(r.VARO, r.VARP);
-  s.EFFKUR = closeness(r.KURO, r.KURP);
-  s.EFFNPT = r.NRECO == 0
-                 ? kNoRecession
-                 : 1.0f - std::fabs(static_cast<float>(r.NRECO) - static_cast<float>(r.NRECP)) /
-                              static_cast<float>(r.NRECO);
+  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
+  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
+  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
+  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
+  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/stats/stats.h"
+#include "model/stats/stats_detail.h"
 
 namespace brimot {
 
@@ -13,9 +14,7 @@ void MONTHOUT(const Model& m, const Array2<float>& QP, const Array2<float>& QM,
               Array2<float>& CUMMOQM, Array<float>& EFFM) {
   const DECLAR& d = m.d;
   const int32_t months = d.NMONTHS;
-  const bool fit = d.FITMODE;
-  const float F = d.FITEXP;
-  auto pw = [&](float x) { return fit ? std::pow(x, F) : x; };
+  const stats_detail::Power pw(d);
   Array<float> OBSM, PREDM, JDM;
   for (Array<float>* a : {&OBSM, &PREDM, &JDM}) a->alloc(months);
   std::vector<double> terms;
@@ -50,7 +49,7 @@ void MONTHOUT(const Model& m, const Array2<float>& QP, const Array2<float>& QM,
       const float RMSEMO = std::sqrt(SSEMO / static_cast<float>(NOBSMO));
       if (VARMO != 0.0f) EFFMO = 1.0f - RMSEMO * RMSEMO / VARMO;
     }
-    if (fit) EFFM(N) = EFFMO;
+    if (pw.fit) EFFM(N) = EFFMO;
   }
 }
 
