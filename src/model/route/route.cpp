@@ -188,16 +188,16 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         x.Sin = x.Sout;
         x.fSp = x.fS;
       }
-      // In the start sub-link Fp and fSp are 1, by which a division is exact.
+      // A division by a fraction of 1 (always so in the start sub-link) is exact and left out.
       if constexpr (!gen) {
-        if (cur == LSTART) {
+        if (Fp == 1.0f) {
           x.Sout = x.Sin * Fc;
         } else {
           x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
         }
       } else {
         x.fS = m1 * x.pulse->a + m2 * x.pulse->b;
-        if (cur == LSTART) {
+        if (x.fSp == 1.0f) {
           x.Sout = x.Sin * x.fS;
         } else {
           x.Sout = x.fSp != 0.0f ? x.Sin * x.fS / x.fSp : 0.0;
