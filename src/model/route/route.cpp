@@ -46,6 +46,9 @@ void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS,
 
 namespace {
 
+// x / f in single precision; a division by exactly 1, frequent for the fractions, is left out.
+inline float over(float x, float f) { return f == 1.0f ? x : x / f; }
+
 // One pulse; the pass and the kind of water fixed at compile time.
 template <bool trial, bool gen>
 void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
@@ -214,7 +217,7 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         Qev = 0.0f;
         const float sv = s.STREVAP(LSTART);
         if (sv > 0.0f && Fc > 0.0f) {
-          const float div = (2.0f * static_cast<float>(s.QAVE(LSTART))) / Fc / sv + 1.0f;
+          const float div = over(2.0f * static_cast<float>(s.QAVE(LSTART)), Fc) / sv + 1.0f;
           Qev = static_cast<float>(QP / div);
         }
         if (book) book->stream_evap += Qev;
@@ -223,10 +226,10 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         if (s.QAVE(cur) > 0.0) {
           const double W = QP - Qev - E - G;
           const float sv = s.STREVAP(cur);
-          Ecur = static_cast<float>(sv * (Fc + Fp) * W / (2.0 * s.QAVE(cur) + sv * Fc / Fp));
+          Ecur = static_cast<float>(sv * (Fc + Fp) * W / (2.0 * s.QAVE(cur) + over(sv * Fc, Fp)));
         }
         const float E0 = E;
-        E = E + Ecur / Fp;
+        E = E + over(Ecur, Fp);
         if (book) book->stream_evap += static_cast<double>(Fp) * (static_cast<double>(E) - E0);
       }
     }
