@@ -46,6 +46,9 @@ void TEMPORALFLOW(double QTODAY, double QYESTER, double& QSHARE, int32_t NLINKS,
 
 namespace {
 
+// x / f in single precision; a division by exactly 1, frequent for the fractions, is left out.
+inline float over(float x, float f) { return f == 1.0f ? x : x / f; }
+
 // One pulse; the pass and the kind of water fixed at compile time.
 template <bool trial, bool gen>
 void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32_t LSTART,
@@ -140,8 +143,17 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
     V = static_cast<float>(p.Vel_0 + p.dVel * std::log((gen ? 0.25 : 0.5) * QP + 1.0));
   }
 
+  // While the whole start sub-link still gets out today (Dr is L0) the terms below that depend
+  // on Dr alone are the same in every sub-link: formed once, with the same operations.
+  const float full_m0 = L0 / L0 / V;
+  const float full_m2 = full_m0 * 0.5f / V;
+  const float full_d2 = L0 * L0 / 12.0f;
+  const float full_fc = L0 / L0;
+
   for (;;) {
-    const float Dr = std::min(L0, V * (1.0f - T));
+    const float reach = V * (1.0f - T);
+    const bool full = !(reach < L0);  // std::min(L0, reach) takes L0
+    const float Dr = full ? L0 : reach;
     if (!(Dr > 0.0f)) {
       // Without any reach in the start sub-link (no velocity) the pulse stays where it is.
       if (cur == LSTART) {
@@ -153,17 +165,17 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
     }
     float m1 = 0.0f, m2 = 0.0f;
     if constexpr (gen) {
-      const float Xm = V * (1.0f - T) - Dr * 0.5f;
-      const float m0 = Dr / L0 / V;
+      const float Xm = reach - Dr * 0.5f;
+      const float m0 = full ? full_m0 : Dr / L0 / V;
       m1 = m0 * Xm;
-      m2 = (m0 * 0.5f / V) * (Xm * Xm + Dr * Dr / 12.0f);
+      m2 = (full ? full_m2 : m0 * 0.5f / V) * (Xm * Xm + (full ? full_d2 : Dr * Dr / 12.0f));
     }
     if (cur != LSTART) Fp = Fc;
     if constexpr (gen) {
       Fc = m1 * pulse.water.a + m2 * pulse.water.b;
       if (Fc < 0.0f) Fc = 0.0f;
     } else {
-      Fc = Dr / L0;
+      Fc = full ? full_fc : Dr / L0;
     }
     for (int i = 0; i < 4; ++i) {
       Load& x = ld[i];
@@ -179,11 +191,20 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         x.Sin = x.Sout;
         x.fSp = x.fS;
       }
+      // A division by a fraction of 1 (always so in the start sub-link) is exact and left out.
       if constexpr (!gen) {
-        x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
+        if (Fp == 1.0f) {
+          x.Sout = x.Sin * Fc;
+        } else {
+          x.Sout = Fp > 0.0f ? x.Sin * Fc / Fp : 0.0;
+        }
       } else {
         x.fS = m1 * x.pulse->a + m2 * x.pulse->b;
-        x.Sout = x.fSp != 0.0f ? x.Sin * x.fS / x.fSp : 0.0;
+        if (x.fSp == 1.0f) {
+          x.Sout = x.Sin * x.fS;
+        } else {
+          x.Sout = x.fSp != 0.0f ? x.Sin * x.fS / x.fSp : 0.0;
+        }
       }
     }
     if (!(Fp > 0.0f)) {
@@ -196,7 +217,7 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         Qev = 0.0f;
         const float sv = s.STREVAP(LSTART);
         if (sv > 0.0f && Fc > 0.0f) {
-          const float div = (2.0f * static_cast<float>(s.QAVE(LSTART))) / Fc / sv + 1.0f;
+          const float div = over(2.0f * static_cast<float>(s.QAVE(LSTART)), Fc) / sv + 1.0f;
           Qev = static_cast<float>(QP / div);
         }
         if (book) book->stream_evap += Qev;
@@ -205,10 +226,10 @@ void route_pulse(Model& m, const PulseSet& pulse, const LakeStores& lakes, int32
         if (s.QAVE(cur) > 0.0) {
           const double W = QP - Qev - E - G;
           const float sv = s.STREVAP(cur);
-          Ecur = static_cast<float>(sv * (Fc + Fp) * W / (2.0 * s.QAVE(cur) + sv * Fc / Fp));
+          Ecur = static_cast<float>(sv * (Fc + Fp) * W / (2.0 * s.QAVE(cur) + over(sv * Fc, Fp)));
         }
         const float E0 = E;
-        E = E + Ecur / Fp;
+        E = E + over(Ecur, Fp);
         if (book) book->stream_evap += static_cast<double>(Fp) * (static_cast<double>(E) - E0);
       }
     }
