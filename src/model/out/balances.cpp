@@ -89,6 +89,16 @@ std::array<OtherKind, 7> other_kinds(const Model& m) {
   }};
 }
 
+BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site) {
+  catchment.N = site.N;
+  catchment.OBS = site.OBS;
+  catchment.PRED = site.PRED;
+  catchment.SN = site.SN;
+  catchment.SOBS = site.SOBS;
+  catchment.SPRED = site.SPRED;
+  return catchment;
+}
+
 int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, BalanceValues& v) {
   v.SN = 0;
   v.SOBS = 0.0f;
@@ -154,13 +164,7 @@ void ANNOUT(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, flo
     CUMULATE(t.QP, i, t.QM, d.IFSUB, i, IFIRST, NDY, v.N, v.OBS, v.PRED);
     const int32_t q = other_quantity(m, i, IFIRST, NDY, v);
     if (i == 1) {
-      BalanceValues c = catchment;
-      c.N = v.N;
-      c.OBS = v.OBS;
-      c.PRED = v.PRED;
-      c.SN = v.SN;
-      c.SOBS = v.SOBS;
-      c.SPRED = v.SPRED;
+      const BalanceValues c = with_site_totals(catchment, v);
       ANNWRITE(m, 0, q, d.LUOUT, year, c, LAIM, false);
     }
     if (fit) continue;

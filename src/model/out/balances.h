@@ -65,6 +65,10 @@ std::array<OtherKind, 7> other_kinds(const Model& m);
 // returns K, or 0 (totals 0) when no kind has a site there.
 int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, BalanceValues& v);
 
+// The catchment's values with the observed and predicted totals of the first water site, which
+// the catchment line shows.
+BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site);
+
 // Closes the year of NDY run days that began on run day IFIRST: the catchment line on LUOUT
 // (water values of water site 1), in a simulation run the annual line of every water site in
 // its annual file (channel UFLOW + 3i + 1); the year's ANNET and ANNPREC become depths and are

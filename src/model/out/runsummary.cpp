@@ -112,13 +112,7 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
     CUMULATE(t.QP, i, t.QM, d.IFSUB, i, 1, d.NDAY, v.N, v.OBS, v.PRED);
     const int32_t K = other_quantity(m, i, 1, d.NDAY, v);
     if (i == 1) {
-      BalanceValues c = catchment;
-      c.N = v.N;
-      c.OBS = v.OBS;
-      c.PRED = v.PRED;
-      c.SN = v.SN;
-      c.SOBS = v.SOBS;
-      c.SPRED = v.SPRED;
+      const BalanceValues c = with_site_totals(catchment, v);
       ANNWRITE(m, 0, K, d.LUOUT, 0, c, 0.0f, SUBFLAG);
       if (SUBFLAG && !fit) {
         write_summaries_title(m);
