@@ -9,7 +9,7 @@
 namespace brimot {
 
 void SedimentLedger::create(int32_t nsub) {
-  for (Array<float>* a : {&E, &G, &PERODED, &PDEGRADED, &NERODED, &NDEGRADED}) a->alloc(nsub);
+  for (Array<float>* a : amounts()) a->alloc(nsub);
   SKIPPED.alloc(nsub);
 }
 
@@ -140,10 +140,7 @@ void SEDIMENT(Model& m, SedimentLedger* ledger) {
   s.PPOUT.fill(0.0f);
   s.NPOUT.fill(0.0f);
   if (ledger != nullptr) {
-    for (Array<float>* a : {&ledger->E, &ledger->G, &ledger->PERODED, &ledger->PDEGRADED,
-                            &ledger->NERODED, &ledger->NDEGRADED}) {
-      a->fill(0.0f);
-    }
+    for (Array<float>* a : ledger->amounts()) a->fill(0.0f);
     ledger->SKIPPED.fill(1);
   }
   for (Array<float>* a : {&s.SEDSTOR, &s.PCHSTOR, &s.NCHSTOR}) scale_store(*a, d.AREA, true);

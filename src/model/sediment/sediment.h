@@ -8,6 +8,7 @@
 // to the next link, and the particulate nutrients carried with it, which leave the soil stores
 // PUS + PAS and NUO + NAO. Channel stores are kept per unit of the subcatchment's AREA between
 // days. No I/O and no allocation.
+#include <array>
 #include <cstdint>
 
 #include "model/array.h"
@@ -27,6 +28,10 @@ struct SedimentLedger {
   Array<float> NERODED, NDEGRADED;
   Array<int32_t> SKIPPED;
   void create(int32_t nsub);  // every array with extent nsub, all 0
+  // The six per-link amounts, E to NDEGRADED.
+  std::array<Array<float>*, 6> amounts() {
+    return {&E, &G, &PERODED, &PDEGRADED, &NERODED, &NDEGRADED};
+  }
 };
 
 // SEDIMENT: the driver calls it only when NUTRI is true, after clearing SEDIN, PPIN and NPIN.
