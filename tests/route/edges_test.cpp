@@ -30,8 +30,8 @@ TEST(Lake, TwoPulsesInOnePassReleaseAsOnePulseOfBoth) {
   // lake; at velocity 2 both stored pulses reach it whole.
   const LakeSpec lake{
       .link = 1, .vdead = 1.0f, .vmax = 20.0f, .qmax = 4.0f, .vq = 1.5f, .store = 6.0};
-  const NetSpec spec{{0, 1}, {1, 2}, {1.0f, 1.0f}, {lake}, false};
-  Net two(spec), one(spec);
+  const NetSpec layout{{0, 1}, {1, 2}, {1.0f, 1.0f}, {lake}, false};
+  Net two(layout), one(layout);
   for (Net* n : {&two, &one}) n->m.p.Vel_0 = 2.0;
   two.m.s.QIN(2) = 3.0;
   two.m.s.QIN(3) = 5.0;
@@ -146,15 +146,15 @@ TEST(Route, LoadFractionsOfZeroPassNoNaN) {
 }
 
 TEST(PassStart, LakesEvaporateDownToEmptyAndOnlyWhenTheyHoldWater) {
-  const NetSpec spec{{0, 1},
-                     {1, 1},
-                     {1.0f, 1.0f},
-                     {{.link = 1, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 10.0},
-                      {.link = 2, .amax = 100.0f, .vamax = 20.0f, .va = 0.5f, .store = 1.0},
-                      {.link = 2, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 0.0},
-                      {.link = 0, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 10.0}},
-                     true};
-  Net n(spec);
+  const NetSpec layout{{0, 1},
+                       {1, 1},
+                       {1.0f, 1.0f},
+                       {{.link = 1, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 10.0},
+                        {.link = 2, .amax = 100.0f, .vamax = 20.0f, .va = 0.5f, .store = 1.0},
+                        {.link = 2, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 0.0},
+                        {.link = 0, .amax = 2.0f, .vamax = 20.0f, .va = 0.5f, .store = 10.0}},
+                       true};
+  Net n(layout);
   n.m.t.EP.fill(3.0f);
   n.m.s.SLSTOR(1) = 4.0;
   RouteBook book;
