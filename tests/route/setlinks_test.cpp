@@ -6,14 +6,12 @@
 
 #include "core/model_counts.h"
 #include "model/route/route.h"
+#include "route/route_fixture.h"
 
 namespace brimot {
 namespace {
 
-template <class T>
-std::vector<T> elements(const Array<T>& a) {
-  return std::vector<T>(a.begin(), a.end());
-}
+using test::elements;
 
 // Links with their downstream links, sub-link counts and lengths; lakes on the links given.
 struct Network {
