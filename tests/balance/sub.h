@@ -24,7 +24,8 @@ struct Sub {
   float BADD = 0, BC_ELEVATION = 0;
 
   Sub() { soil(0.3f, 1.7f, 0.46f, 0.34f); }
-  // The store bounds from the soil columns, as the driver forms them.
+  // The store bounds from the soil columns, each product in double precision and rounded
+  // once (the driver forms them in single precision, so they can differ in the last digit).
   void soil(float dmn, float dav, float poro, float wcfc) {
     const float dv = dmn + (dav - dmn);
     AMINV = static_cast<float>(1000.0 * dmn * (poro - wcfc));

@@ -9,6 +9,7 @@
 
 #include "model/balance/balance.h"
 #include "model/balance/diagnostics.h"
+#include "model/balance/ground.h"
 #include "model/balance/solutes.h"
 
 namespace brimot {
@@ -63,13 +64,8 @@ WaterDay WBDAILYUP(Model& m, const BalanceArgs& a) {
   const float BCAP = a.DWTMAXV * a.POROB;
   double FCAP = std::max(BCAP - a.B - 50.0f * a.POROB, 0.0);
 
-  // 2. Rain reaching the ground; a negative rainfall reaches no fractional power.
-  const float PREC0 = std::max(a.PREC, 0.0f);
-  float PG = static_cast<float>(
-      std::max(std::min(a.FORFRACGRN * p.Alpha_g * (PREC0 > 0.0f ? std::pow(PREC0, 1.21f) : 0.0f) +
-                            (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
-                        static_cast<double>(a.PREC)),
-               0.0));
+  // 2. Rain reaching the ground.
+  const float PG = rain_reaching_ground(p, a);
 
   // 3. Infiltration capacity.
   float IC;

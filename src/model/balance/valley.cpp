@@ -4,6 +4,7 @@
 
 #include "model/balance/balance.h"
 #include "model/balance/diagnostics.h"
+#include "model/balance/ground.h"
 
 namespace brimot {
 
@@ -24,13 +25,8 @@ WaterDay WBDAILYVALLEY(Model& m, const BalanceArgs& a) {
   const float HBC = a.BC_ELEVATION > 0.0f ? a.BC_ELEVATION + 1000.0f * (S / 2.0f + 0.5f) : 0.0f;
   const float QBC = static_cast<float>(std::max((HBC - a.B) * static_cast<float>(p.f_s0), 0.0));
 
-  // 5. Rain reaching the ground; a negative rainfall reaches no fractional power.
-  const float PREC0 = std::max(a.PREC, 0.0f);
-  const float PG = static_cast<float>(
-      std::max(std::min(a.FORFRACGRN * p.Alpha_g * (PREC0 > 0.0f ? std::pow(PREC0, 1.21f) : 0.0f) +
-                            (1.0f - a.FORFRACGRN) * p.Beta_g * PREC0,
-                        static_cast<double>(a.PREC)),
-               0.0));
+  // 5. Rain reaching the ground.
+  const float PG = rain_reaching_ground(p, a);
 
   // 6-9. Room above the groundwater, wetness of D, infiltration.
   const float ZCAP = a.DD * a.POROB;
