@@ -247,6 +247,35 @@ TEST(SoilFile, DivisorsThatAreNotAboveZeroAreRefusedNamingTheSubcatchment) {
       << run.output();
 }
 
+// The check takes the bounds as the model forms them (single precision, the model's order):
+// depths that differ in the last digits can still give equal bounds, or reversed ones.
+TEST(SoilFile, StoreABoundsAreCheckedAsTheModelFormsThem) {
+  struct Case {
+    float dmn, dav, poro, wcfc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1.90237927f, 1.90237939f, 0.508320093f, 0.168334305f, "equal lower and upper bounds."},
+      {0.5f, 0.4f, 0.45f, 0.25f, "a lower bound above its upper bound."},
+  };
+  for (const Case& k : cases) {
+    InputCatchment c;
+    c.soils[1].dmn = k.dmn;
+    c.soils[1].dav = k.dav;
+    c.soils[1].poro = k.poro;
+    c.soils[1].wcfc = k.wcfc;
+    PassRun run(c);
+    run.read_part1();
+    EXPECT_FALSE(run.m().d.INPUTOK) << k.message;
+    EXPECT_NE(run.output().find(std::string("  line 5, subcatchment 2: the soil values DMN and "
+                                            "DAV, ")),
+              std::string::npos)
+        << run.output();
+    EXPECT_NE(run.output().find(std::string("give store A ") + k.message), std::string::npos)
+        << run.output();
+  }
+}
+
 TEST(SoilFile, RowsThatWouldDivideByZeroInTheBalancesAreRefused) {
   InputCatchment c;
   c.soils[0].wcfc = c.soils[0].poro;  // bounds of A and D coincide

@@ -135,15 +135,16 @@ void read_soil_file(Model& m) {
       faults.push_back("line " + std::to_string(current_line(m, kSoilUnit)) + ", subcatchment " +
                        std::to_string(k) + ": " + what);
     };
-    const float dav = d.DMN(k) + (d.DAV(k) - d.DMN(k));
-    const auto pore = static_cast<double>(d.PORO(k) - d.WCFC(k));
+    const SoilVolumeLimits v = soil_volume_limits(d.DMN(k), d.DAV(k), d.PORO(k), d.WCFC(k));
     if (!(d.PORO(k) > d.WCFC(k))) {
       fault("the porosity PORO, " + show(d.PORO(k)) + ", is not above the field capacity WCFC, " +
             show(d.WCFC(k)) + "; the bounds of stores A and D would coincide or reverse.");
-    } else if (static_cast<float>(1000.0 * d.DMN(k) * pore) ==
-               static_cast<float>(1000.0 * pore * dav)) {
+    } else if (!(v.AMAXV > v.AMINV)) {
+      // Equal depths can give reversed bounds by rounding alone.
+      const bool equal = v.AMINV == v.AMAXV || d.DMN(k) == d.DAV(k);
       fault("the soil values DMN and DAV, " + show(d.DMN(k)) + " and " + show(d.DAV(k)) +
-            ", give store A equal lower and upper bounds.");
+            ", give store A " +
+            (equal ? "equal lower and upper bounds." : "a lower bound above its upper bound."));
     }
     const float bcap = d.DWTMAXV(k) * 1000.0f * d.POROB(k);
     if (static_cast<double>(bcap) == d.ALPHAGW(k)) {

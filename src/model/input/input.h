@@ -108,4 +108,16 @@ void mark_live_subcatchments(Model& m);
 // 3022); all 0 in an optimisation run, which opens no output file.
 void plan_output_channels(Model& m);
 
+// The bounds of stores A and D (mm) from a soil row, in single precision in the model's order:
+// the soil depth is formed from the file's two depth columns. set_soil_volume_limits stores them
+// and the soil-file check refuses rows whose A bounds coincide or reverse.
+struct SoilVolumeLimits {
+  float AMINV, AMAXV, DMINV, DMAXV;
+};
+inline SoilVolumeLimits soil_volume_limits(float DMN, float DAV, float PORO, float WCFC) {
+  const float dav = DMN + (DAV - DMN);
+  return {(DMN * (PORO - WCFC)) * 1000.0f, ((PORO - WCFC) * 1000.0f) * dav, (WCFC * 1000.0f) * dav,
+          (PORO * 1000.0f) * dav};
+}
+
 }  // namespace brimot

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "io/channels.h"
+#include "model/input/input.h"
 #include "model/input/load.h"
 #include "model/state.h"
 
@@ -16,13 +17,11 @@ constexpr int kRiparianUnit = 12;
 void set_soil_volume_limits(Model& m) {
   DECLAR& d = m.d;
   for (int32_t i = 1; i <= d.NSUB; ++i) {
-    // Soil depths in m, volumes in mm, single precision throughout; the soil depth is formed
-    // from the file's two depth columns.
-    const float dav = d.DMN(i) + (d.DAV(i) - d.DMN(i));
-    d.DMAXV(i) = (d.PORO(i) * 1000.0f) * dav;
-    d.DMINV(i) = (d.WCFC(i) * 1000.0f) * dav;
-    d.AMINV(i) = (d.DMN(i) * (d.PORO(i) - d.WCFC(i))) * 1000.0f;
-    d.AMAXV(i) = ((d.PORO(i) - d.WCFC(i)) * 1000.0f) * dav;
+    const SoilVolumeLimits v = soil_volume_limits(d.DMN(i), d.DAV(i), d.PORO(i), d.WCFC(i));
+    d.AMINV(i) = v.AMINV;
+    d.AMAXV(i) = v.AMAXV;
+    d.DMINV(i) = v.DMINV;
+    d.DMAXV(i) = v.DMAXV;
   }
 }
 
