@@ -143,11 +143,10 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   return s;
 }
 
-void WRITECONC(Model& m, int32_t UBASE, const Array2<float>& QP, const Array2<float>& QM,
+void WRITECONC(Model& m, const Array2<float>& QP, const Array2<float>& QM,
                const Array2<float>& QWPRED, const Array2<float>& QWOBS, const ConcOutputs& out,
                const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB,
                const Array<int32_t>& SXFSUB, std::string_view TYPE) {
-  (void)UBASE;
   const DECLAR& d = m.d;
   std::string label(TYPE.substr(0, std::min<std::size_t>(TYPE.size(), 5)));
   label.resize(5, ' ');
@@ -191,7 +190,7 @@ void write_concentration_statistics(Model& m) {
   DECLAR& d = m.d;
   TRANS& t = m.t;
   if (!d.SPECSTAT || d.NOS < 1) return;
-  WRITECONC(m, d.USALT, t.SQP, t.SQM, t.QWPRED, t.QWOBS,
+  WRITECONC(m, t.SQP, t.SQM, t.QWPRED, t.QWOBS,
             ConcOutputs{t.EFFICSC, t.EFFIRECMX, t.EFFIRECMDX, t.EFFIRECVX, t.EFFIRECKX, t.EFFICWTSC,
                         t.EFFICNSC, t.EFFICMOSC, t.EFFICANSC},
             d.OSSUB, d.ISSUB, d.SXFSUB, "salt ");

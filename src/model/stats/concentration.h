@@ -73,8 +73,8 @@ struct ConcOutputs {
 // For each salt site in list order with present observations after the warm-up: a simulation
 // run writes its line on the report channel and, for a site at a water site (SXFSUB), its row in
 // that water site's annual file; an optimisation run stores its results at the site's
-// observation column and writes nothing. UBASE is not used. TYPE is written as 5 characters.
-void WRITECONC(Model& m, int32_t UBASE, const Array2<float>& QP, const Array2<float>& QM,
+// observation column and writes nothing. TYPE is written as 5 characters.
+void WRITECONC(Model& m, const Array2<float>& QP, const Array2<float>& QM,
                const Array2<float>& QWPRED, const Array2<float>& QWOBS, const ConcOutputs& out,
                const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB,
                const Array<int32_t>& SXFSUB, std::string_view TYPE);
