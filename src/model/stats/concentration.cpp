@@ -134,12 +134,8 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   stats_detail::set_daily_fit(s, SO1, SAE, SSE, NCONC, w.terms);
 
   if (!d.RECSTAT) return s;
-  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
-  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
-  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
+  stats_detail::set_recession_fit(s, r);
   s.EFFBAL = stats_detail::balance_closeness(SO1, SP1);
-  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
   return s;
 }
 

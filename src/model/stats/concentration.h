@@ -25,13 +25,9 @@ void CONCENT(int32_t JSTART, int32_t JEND, std::span<const double> SQPRE,
 
 // The statistics of one salt site's concentrations, under the names of the series statistics;
 // NCONC is the number of days with an observed concentration after the warm-up.
-struct ConcStats {
+struct ConcStats : FitStats {
   bool handled = false;  // the site has present salt observations after the warm-up
   int32_t NCONC = 0;
-  float OMEAN = kNoDays, OVAR = kNoDays, MAE = kNoDays, RMSE = kNoDays;
-  float EFF = kNoVariance, EFFMO = kNoVariance, EFFAN = kNoVariance;
-  float EFFMEAN = kNoRecession, EFFMED = kNoRecession, EFFVAR = kNoRecession;
-  float EFFKUR = kNoRecession, EFFBAL = kNoRecession, EFFNPT = kNoRecession;
 };
 
 // Working arrays of one WRITECONC call, sized once for the run and reused for every site.

@@ -99,11 +99,7 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
   }
   RecessionResult r;
   RECESSION(m, d.JSTART, d.JSTART + nday - 1, w.QPRED, w.QOBSV, r);
-  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
-  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
-  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
-  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
+  stats_detail::set_recession_fit(s, r);
   return s;
 }
 

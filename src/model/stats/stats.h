@@ -55,13 +55,17 @@ struct RecessionResult {
 void RECESSION(const Model& m, int32_t JSTART, int32_t JEND, std::span<const double> QPRE,
                std::span<const double> QOBS, RecessionResult& r);
 
-// The statistics of one site.
-struct SiteStats {
-  int32_t NOBSL = 0;
+// The fit measures of one series, each at its marker until formed.
+struct FitStats {
   float OMEAN = kNoDays, OVAR = kNoDays, MAE = kNoDays, RMSE = kNoDays;
   float EFF = kNoVariance, EFFMO = kNoVariance, EFFAN = kNoVariance;
   float EFFMEAN = kNoRecession, EFFMED = kNoRecession, EFFVAR = kNoRecession;
   float EFFKUR = kNoRecession, EFFBAL = kNoRecession, EFFNPT = kNoRecession;
+};
+
+// The statistics of one site.
+struct SiteStats : FitStats {
+  int32_t NOBSL = 0;
 };
 
 // Working arrays of one WRITEFLOW call, sized once for the run and reused for every site.
