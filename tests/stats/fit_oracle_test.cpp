@@ -1,13 +1,10 @@
 // The statistics of one site and the recession statistics against tests/stats/oracle.py, an
 // independent calculation with single precision emulated and the calendar from datetime.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,13 +37,9 @@ float from_bits(const std::string& hex) {
 }
 
 std::vector<OracleCase> oracle_cases() {
-  const auto tmp = std::filesystem::temp_directory_path() /
-                   ("brimot_stats_oracle_" + std::to_string(::getpid()) + ".txt");
-  const std::string cmd =
-      "python3 '" BRIMOT_SOURCE_DIR "/tests/stats/oracle.py' > '" + tmp.string() + "'";
-  if (std::system(cmd.c_str()) != 0) return {};
-  std::istringstream in(test_support::read_file(tmp));
-  std::filesystem::remove(tmp);
+  const auto said = stats_test::script_output("oracle.py");
+  if (!said) return {};
+  std::istringstream in(*said);
   std::vector<OracleCase> cases;
   std::string line;
   OracleCase c;
