@@ -133,10 +133,9 @@ TEST(FitOracle, EverySiteCaseAgrees) {
     ASSERT_EQ(static_cast<int32_t>(c.qp.size()), run.nday()) << c.name;
     const Array2<float> QP = table(run.nday(), {c.qp});
     const Array2<float> QM = table(run.nday(), {c.observed ? c.qm : std::vector<float>{}});
-    const Array<int32_t> OFSUB = list({4});
     const Array<int32_t> IFSUB = list({c.observed ? 1 : 0});
     FitWork w(m);
-    const SiteStats s = site_statistics(m, w, QP, QM, OFSUB, IFSUB, 1, water);
+    const SiteStats s = site_statistics(m, w, QP, QM, IFSUB, 1, water);
     expect_int(c, "NOBSL", s.NOBSL);
     expect_real(c, "OMEAN", s.OMEAN);
     expect_real(c, "OVAR", s.OVAR);

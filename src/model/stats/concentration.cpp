@@ -108,12 +108,12 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   w.ROW(1) = 1;
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
-  CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, w.ROW, 1);
+  CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, 1);
   s.EFFMO = stats_detail::period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM,
                                             stats_detail::kConcWarmStart, w.terms);
   w.OBSY.fill(0.0f);
   w.PREDY.fill(0.0f);
-  CUMULATEYEAR(m, w.CONCP, w.CONCM, NOBSL, w.OBSY, w.PREDY, w.JDY, w.ROW, w.ROW, 1);
+  CUMULATEYEAR(m, w.CONCP, w.CONCM, NOBSL, w.OBSY, w.PREDY, w.JDY, w.ROW, 1);
   s.EFFAN = stats_detail::period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM,
                                             stats_detail::kConcWarmStart, w.terms);
 
