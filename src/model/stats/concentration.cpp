@@ -42,7 +42,7 @@ ConcWork::ConcWork(const Model& m) {
   }
   CONCP.alloc(1, nday, 0.0f);
   CONCM.alloc(1, nday, 0.0f);
-  ROW.alloc(1, 1);
+  ROW.alloc(1, 1);  // the one row, column 1
   for (Array<float>* a : {&OBSM, &PREDM, &JDM}) a->alloc(m.d.NMONTHS);
   for (Array<float>* a : {&OBSY, &PREDY, &JDY}) a->alloc(m.d.NYEARS);
   terms.reserve(static_cast<std::size_t>(nday));
@@ -105,7 +105,6 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   RECESSION(m, d.JSTART, jend, w.CSPRED, w.CSOBS, r);
 
   // Monthly and annual totals over the days with an observed concentration.
-  w.ROW(1) = 1;
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
   CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, 1);
