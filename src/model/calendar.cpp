@@ -81,4 +81,9 @@ std::string day_text(int32_t jday) {
   return buf;
 }
 
+std::string days_held_text(int32_t first, int64_t last_held) {
+  if (last_held < first) return "no day of it";
+  return "days up to " + day_text(static_cast<int32_t>(last_held)) + " only";
+}
+
 }  // namespace brimot

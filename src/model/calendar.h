@@ -18,4 +18,8 @@ bool is_calendar_date(int32_t day, int32_t month, int32_t year);
 // The date of a day number as messages show it: "05-03-2011".
 std::string day_text(int32_t jday);
 
+// What a file cut short holds of a period that begins on day `first`, when its last value is of
+// day `last_held`: "no day of it" (last_held before first) or "days up to 05-03-2011 only".
+std::string days_held_text(int32_t first, int64_t last_held);
+
 }  // namespace brimot

@@ -4,13 +4,10 @@
 #include "model/stats/concentration.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -55,14 +52,9 @@ struct Oracle {
 const Oracle& oracle() {
   static const Oracle o = [] {
     Oracle r;
-    const auto tmp = std::filesystem::temp_directory_path() /
-                     ("brimot_conc_oracle_" + std::to_string(::getpid()) + ".txt");
-    const std::string cmd = "python3 '" BRIMOT_SOURCE_DIR
-                            "/tests/stats/concentration_oracle.py' > '" +
-                            tmp.string() + "'";
-    if (std::system(cmd.c_str()) != 0) return r;
-    std::istringstream in(read_file(tmp));
-    std::filesystem::remove(tmp);
+    const auto said = stats_test::script_output("concentration_oracle.py");
+    if (!said) return r;
+    std::istringstream in(*said);
     std::string line;
     OracleCase c;
     while (std::getline(in, line)) {

@@ -1,13 +1,10 @@
 // The statistics of one site and the recession statistics against tests/stats/oracle.py, an
 // independent calculation with single precision emulated and the calendar from datetime.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,13 +37,9 @@ float from_bits(const std::string& hex) {
 }
 
 std::vector<OracleCase> oracle_cases() {
-  const auto tmp = std::filesystem::temp_directory_path() /
-                   ("brimot_stats_oracle_" + std::to_string(::getpid()) + ".txt");
-  const std::string cmd =
-      "python3 '" BRIMOT_SOURCE_DIR "/tests/stats/oracle.py' > '" + tmp.string() + "'";
-  if (std::system(cmd.c_str()) != 0) return {};
-  std::istringstream in(test_support::read_file(tmp));
-  std::filesystem::remove(tmp);
+  const auto said = stats_test::script_output("oracle.py");
+  if (!said) return {};
+  std::istringstream in(*said);
   std::vector<OracleCase> cases;
   std::string line;
   OracleCase c;
@@ -140,10 +133,9 @@ TEST(FitOracle, EverySiteCaseAgrees) {
     ASSERT_EQ(static_cast<int32_t>(c.qp.size()), run.nday()) << c.name;
     const Array2<float> QP = table(run.nday(), {c.qp});
     const Array2<float> QM = table(run.nday(), {c.observed ? c.qm : std::vector<float>{}});
-    const Array<int32_t> OFSUB = list({4});
     const Array<int32_t> IFSUB = list({c.observed ? 1 : 0});
     FitWork w(m);
-    const SiteStats s = site_statistics(m, w, QP, QM, OFSUB, IFSUB, 1, water);
+    const SiteStats s = site_statistics(m, w, QP, QM, IFSUB, 1, water);
     expect_int(c, "NOBSL", s.NOBSL);
     expect_real(c, "OMEAN", s.OMEAN);
     expect_real(c, "OVAR", s.OVAR);

@@ -26,7 +26,7 @@ Totals months_of(StatsRun& run, float obs, float pred, bool observed = true, int
   const Array2<float> QM = table(n, {std::vector<float>(static_cast<std::size_t>(n), obs)});
   Array<float> O, P, J;
   for (Array<float>* a : {&O, &P, &J}) a->alloc(run.m().d.NMONTHS, prefill);
-  CUMULATEMONTH(run.m(), QP, QM, nobsl, O, P, J, list({1}), list({observed ? 1 : 0}), 1);
+  CUMULATEMONTH(run.m(), QP, QM, nobsl, O, P, J, list({observed ? 1 : 0}), 1);
   return {{O.begin(), O.end()}, {P.begin(), P.end()}, {J.begin(), J.end()}};
 }
 
@@ -36,7 +36,7 @@ Totals years_of(StatsRun& run, float obs, float pred) {
   const Array2<float> QM = table(n, {std::vector<float>(static_cast<std::size_t>(n), obs)});
   Array<float> O, P, J;
   for (Array<float>* a : {&O, &P, &J}) a->alloc(run.m().d.NYEARS, 0.0f);
-  CUMULATEYEAR(run.m(), QP, QM, 1, O, P, J, list({1}), list({1}), 1);
+  CUMULATEYEAR(run.m(), QP, QM, 1, O, P, J, list({1}), 1);
   return {{O.begin(), O.end()}, {P.begin(), P.end()}, {J.begin(), J.end()}};
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // A model state for the statistics tests: a run between two dates with one kind's tables.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/calendar.h"
 #include "model/state.h"
 #include "support/console.h"
+#include "support/files.h"
 
 namespace brimot::stats_test {
 
@@ -51,6 +55,16 @@ inline Array<int32_t> list(const std::vector<int32_t>& v) {
   a.alloc(static_cast<int32_t>(v.size()));
   for (std::size_t i = 0; i < v.size(); ++i) a(static_cast<int32_t>(i) + 1) = v[i];
   return a;
+}
+
+// What the Python script `script` of this directory prints; none when it cannot run.
+inline std::optional<std::string> script_output(const std::string& script) {
+  const test_support::TempDir dir("brimot-stats-script-");
+  const auto out = dir.path() / "out.txt";
+  const std::string cmd =
+      "python3 '" BRIMOT_SOURCE_DIR "/tests/stats/" + script + "' > '" + out.string() + "'";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  return test_support::read_file(out);
 }
 
 }  // namespace brimot::stats_test

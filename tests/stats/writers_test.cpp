@@ -249,7 +249,7 @@ TEST(Statistics, RecessionColumns) {
   f.open_files(true);
   const SiteStats s = [&] {
     FitWork w(f.m);
-    return site_statistics(f.m, w, f.m.t.QP, f.m.t.QM, f.m.d.OFSUB, f.m.d.IFSUB, 1, true);
+    return site_statistics(f.m, w, f.m.t.QP, f.m.t.QM, f.m.d.IFSUB, 1, true);
   }();
   write_site_statistics(f.m, f.m.d.UFLOW, f.m.d.OFSUB, f.m.d.SXFSUB, "water", 1, s);
   // One rising pair: no ratio, so every recession efficiency is its marker; the balance is 1.

@@ -56,8 +56,7 @@ void open_subcatchment_rainfall(Model& m, int32_t base) {
     input_detail::cut_short(
         m, "The augmented rainfall", path,
         "its first record gives the period " + day_text(first) + " to " + day_text(last),
-        days < 1 ? std::string("no day of it")
-                 : "days up to " + day_text(static_cast<int32_t>(first + days - 1)) + " only");
+        days_held_text(first, first + days - 1));
   }
 }
 

@@ -32,11 +32,8 @@ void check_series_length(Model& m, int unit, std::string_view label) {
   // The converter's file without data is whole, but the run reads the value of its one day.
   const bool day_read = io::is_without_data(h, records) && h.first >= d.JSTART && h.first <= d.JEND;
   if (io::holds_announced_values(h, records) && !day_read) return;
-  const int64_t held = io::last_day_held(h, records);
   input_detail::cut_short(m, label, path, period,
-                          held < h.first
-                              ? std::string("no day of it")
-                              : "days up to " + day_text(static_cast<int32_t>(held)) + " only");
+                          days_held_text(h.first, io::last_day_held(h, records)));
 }
 
 }  // namespace brimot

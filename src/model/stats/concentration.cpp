@@ -42,7 +42,7 @@ ConcWork::ConcWork(const Model& m) {
   }
   CONCP.alloc(1, nday, 0.0f);
   CONCM.alloc(1, nday, 0.0f);
-  ROW.alloc(1, 1);
+  ROW.alloc(1, 1);  // the one row, column 1
   for (Array<float>* a : {&OBSM, &PREDM, &JDM}) a->alloc(m.d.NMONTHS);
   for (Array<float>* a : {&OBSY, &PREDY, &JDY}) a->alloc(m.d.NYEARS);
   terms.reserve(static_cast<std::size_t>(nday));
@@ -105,15 +105,14 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   RECESSION(m, d.JSTART, jend, w.CSPRED, w.CSOBS, r);
 
   // Monthly and annual totals over the days with an observed concentration.
-  w.ROW(1) = 1;
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
-  CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, w.ROW, 1);
+  CUMULATEMONTH(m, w.CONCP, w.CONCM, NOBSL, w.OBSM, w.PREDM, w.JDM, w.ROW, 1);
   s.EFFMO = stats_detail::period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM,
                                             stats_detail::kConcWarmStart, w.terms);
   w.OBSY.fill(0.0f);
   w.PREDY.fill(0.0f);
-  CUMULATEYEAR(m, w.CONCP, w.CONCM, NOBSL, w.OBSY, w.PREDY, w.JDY, w.ROW, w.ROW, 1);
+  CUMULATEYEAR(m, w.CONCP, w.CONCM, NOBSL, w.OBSY, w.PREDY, w.JDY, w.ROW, 1);
   s.EFFAN = stats_detail::period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM,
                                             stats_detail::kConcWarmStart, w.terms);
 
@@ -134,20 +133,15 @@ ConcStats concentration_statistics(const Model& m, ConcWork& w, const Array2<flo
   stats_detail::set_daily_fit(s, SO1, SAE, SSE, NCONC, w.terms);
 
   if (!d.RECSTAT) return s;
-  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
-  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
-  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
+  stats_detail::set_recession_fit(s, r);
   s.EFFBAL = stats_detail::balance_closeness(SO1, SP1);
-  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
   return s;
 }
 
-void WRITECONC(Model& m, int32_t UBASE, const Array2<float>& QP, const Array2<float>& QM,
+void WRITECONC(Model& m, const Array2<float>& QP, const Array2<float>& QM,
                const Array2<float>& QWPRED, const Array2<float>& QWOBS, const ConcOutputs& out,
                const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB,
                const Array<int32_t>& SXFSUB, std::string_view TYPE) {
-  (void)UBASE;
   const DECLAR& d = m.d;
   std::string label(TYPE.substr(0, std::min<std::size_t>(TYPE.size(), 5)));
   label.resize(5, ' ');
@@ -191,7 +185,7 @@ void write_concentration_statistics(Model& m) {
   DECLAR& d = m.d;
   TRANS& t = m.t;
   if (!d.SPECSTAT || d.NOS < 1) return;
-  WRITECONC(m, d.USALT, t.SQP, t.SQM, t.QWPRED, t.QWOBS,
+  WRITECONC(m, t.SQP, t.SQM, t.QWPRED, t.QWOBS,
             ConcOutputs{t.EFFICSC, t.EFFIRECMX, t.EFFIRECMDX, t.EFFIRECVX, t.EFFIRECKX, t.EFFICWTSC,
                         t.EFFICNSC, t.EFFICMOSC, t.EFFICANSC},
             d.OSSUB, d.ISSUB, d.SXFSUB, "salt ");

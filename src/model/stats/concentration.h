@@ -25,13 +25,9 @@ void CONCENT(int32_t JSTART, int32_t JEND, std::span<const double> SQPRE,
 
 // The statistics of one salt site's concentrations, under the names of the series statistics;
 // NCONC is the number of days with an observed concentration after the warm-up.
-struct ConcStats {
+struct ConcStats : FitStats {
   bool handled = false;  // the site has present salt observations after the warm-up
   int32_t NCONC = 0;
-  float OMEAN = kNoDays, OVAR = kNoDays, MAE = kNoDays, RMSE = kNoDays;
-  float EFF = kNoVariance, EFFMO = kNoVariance, EFFAN = kNoVariance;
-  float EFFMEAN = kNoRecession, EFFMED = kNoRecession, EFFVAR = kNoRecession;
-  float EFFKUR = kNoRecession, EFFBAL = kNoRecession, EFFNPT = kNoRecession;
 };
 
 // Working arrays of one WRITECONC call, sized once for the run and reused for every site.
@@ -73,8 +69,8 @@ struct ConcOutputs {
 // For each salt site in list order with present observations after the warm-up: a simulation
 // run writes its line on the report channel and, for a site at a water site (SXFSUB), its row in
 // that water site's annual file; an optimisation run stores its results at the site's
-// observation column and writes nothing. UBASE is not used. TYPE is written as 5 characters.
-void WRITECONC(Model& m, int32_t UBASE, const Array2<float>& QP, const Array2<float>& QM,
+// observation column and writes nothing. TYPE is written as 5 characters.
+void WRITECONC(Model& m, const Array2<float>& QP, const Array2<float>& QM,
                const Array2<float>& QWPRED, const Array2<float>& QWOBS, const ConcOutputs& out,
                const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB,
                const Array<int32_t>& SXFSUB, std::string_view TYPE);

@@ -33,8 +33,8 @@ FitWork::FitWork(const Model& m) {
 }
 
 SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
-                          const Array2<float>& QM, const Array<int32_t>& OFSUB,
-                          const Array<int32_t>& IFSUB, int32_t L, bool water) {
+                          const Array2<float>& QM, const Array<int32_t>& IFSUB, int32_t L,
+                          bool water) {
   const DECLAR& d = m.d;
   const int32_t nday = QP.size2();
   const int32_t N = IFSUB(L);
@@ -78,12 +78,12 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
   // Monthly and annual totals.
   w.OBSM.fill(0.0f);
   w.PREDM.fill(0.0f);
-  CUMULATEMONTH(m, QP, QM, NOBSL, w.OBSM, w.PREDM, w.JDM, OFSUB, IFSUB, L);
+  CUMULATEMONTH(m, QP, QM, NOBSL, w.OBSM, w.PREDM, w.JDM, IFSUB, L);
   s.EFFMO = stats_detail::period_efficiency(pw, w.OBSM, w.PREDM, w.JDM, d.NMONTHS, d.NWARM,
                                             stats_detail::kSiteWarmStart, w.terms);
   w.OBSY.fill(0.0f);
   w.PREDY.fill(0.0f);
-  CUMULATEYEAR(m, QP, QM, NOBSL, w.OBSY, w.PREDY, w.JDY, OFSUB, IFSUB, L);
+  CUMULATEYEAR(m, QP, QM, NOBSL, w.OBSY, w.PREDY, w.JDY, IFSUB, L);
   s.EFFAN = stats_detail::period_efficiency(pw, w.OBSY, w.PREDY, w.JDY, d.NYEARS, d.NWARM,
                                             stats_detail::kSiteWarmStart, w.terms);
 
@@ -99,11 +99,7 @@ SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
   }
   RecessionResult r;
   RECESSION(m, d.JSTART, d.JSTART + nday - 1, w.QPRED, w.QOBSV, r);
-  s.EFFMEAN = stats_detail::closeness(r.MEANO, r.MEANP);
-  s.EFFMED = stats_detail::closeness(r.MEDO, r.MEDP);
-  s.EFFVAR = stats_detail::closeness(r.VARO, r.VARP);
-  s.EFFKUR = stats_detail::closeness(r.KURO, r.KURP);
-  s.EFFNPT = stats_detail::count_closeness(r.NRECO, r.NRECP);
+  stats_detail::set_recession_fit(s, r);
   return s;
 }
 

@@ -28,7 +28,7 @@ void MONTHOUT(const Model& m, const Array2<float>& QP, const Array2<float>& QM,
         NOBSL += QM(N, day) > kPresent ? 1 : 0;
     }
     for (Array<float>* a : {&OBSM, &PREDM, &JDM}) a->fill(0.0f);
-    CUMULATEMONTH(m, QP, QM, NOBSL, OBSM, PREDM, JDM, OFSUB, IFSUB, L);
+    CUMULATEMONTH(m, QP, QM, NOBSL, OBSM, PREDM, JDM, IFSUB, L);
     for (int32_t k = 1; k <= months; ++k) CUMMOQP(L, k) = PREDM(k);
     if (N < 1) continue;  // no observed row, no efficiency
     for (int32_t k = 1; k <= months; ++k) CUMMOQM(N, k) = OBSM(k);

@@ -72,8 +72,7 @@ bool period_totals(const Model& m, const Array2<float>& QP, const Array2<float>&
 
 void CUMULATEMONTH(const Model& m, const Array2<float>& QP, const Array2<float>& QM, int32_t NOBSL,
                    Array<float>& OBSM, Array<float>& PREDM, Array<float>& JDM,
-                   const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB, int32_t ISITE) {
-  (void)OFSUB;
+                   const Array<int32_t>& IFSUB, int32_t ISITE) {
   const int32_t n = m.d.NMONTHS;
   int32_t D0 = 0, M0 = 0, Y0 = 0;
   JUL2DATE(m.d.JSTART, D0, M0, Y0);
@@ -96,8 +95,7 @@ void CUMULATEMONTH(const Model& m, const Array2<float>& QP, const Array2<float>&
 
 void CUMULATEYEAR(const Model& m, const Array2<float>& QP, const Array2<float>& QM, int32_t NOBSL,
                   Array<float>& OBSY, Array<float>& PREDY, Array<float>& JDY,
-                  const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB, int32_t ISITE) {
-  (void)OFSUB;
+                  const Array<int32_t>& IFSUB, int32_t ISITE) {
   int32_t D0 = 0, M0 = 0, Y0 = 0;
   JUL2DATE(m.d.JSTART, D0, M0, Y0);
   const auto first_after = [&](int32_t k) {

@@ -34,10 +34,10 @@ inline constexpr float kMonthOutNoVariance = -99.999f;  // MONTHOUT's efficiency
 // are clipped to the run's days. The outputs hold NMONTHS (NYEARS) elements.
 void CUMULATEMONTH(const Model& m, const Array2<float>& QP, const Array2<float>& QM, int32_t NOBSL,
                    Array<float>& OBSM, Array<float>& PREDM, Array<float>& JDM,
-                   const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB, int32_t ISITE);
+                   const Array<int32_t>& IFSUB, int32_t ISITE);
 void CUMULATEYEAR(const Model& m, const Array2<float>& QP, const Array2<float>& QM, int32_t NOBSL,
                   Array<float>& OBSY, Array<float>& PREDY, Array<float>& JDY,
-                  const Array<int32_t>& OFSUB, const Array<int32_t>& IFSUB, int32_t ISITE);
+                  const Array<int32_t>& IFSUB, int32_t ISITE);
 
 // Results of RECESSION. A statistic that cannot be formed (no ratio, a single predicted ratio,
 // a variance of 0 under a kurtosis, no histogram median) is -1.
@@ -55,13 +55,17 @@ struct RecessionResult {
 void RECESSION(const Model& m, int32_t JSTART, int32_t JEND, std::span<const double> QPRE,
                std::span<const double> QOBS, RecessionResult& r);
 
-// The statistics of one site.
-struct SiteStats {
-  int32_t NOBSL = 0;
+// The fit measures of one series, each at its marker until formed.
+struct FitStats {
   float OMEAN = kNoDays, OVAR = kNoDays, MAE = kNoDays, RMSE = kNoDays;
   float EFF = kNoVariance, EFFMO = kNoVariance, EFFAN = kNoVariance;
   float EFFMEAN = kNoRecession, EFFMED = kNoRecession, EFFVAR = kNoRecession;
   float EFFKUR = kNoRecession, EFFBAL = kNoRecession, EFFNPT = kNoRecession;
+};
+
+// The statistics of one site.
+struct SiteStats : FitStats {
+  int32_t NOBSL = 0;
 };
 
 // Working arrays of one WRITEFLOW call, sized once for the run and reused for every site.
@@ -77,8 +81,8 @@ struct FitWork {
 // The statistics of site L (row L of QP, observation column N of QM; N = 0: not observed),
 // formed as WRITEFLOW forms them; `water` selects the recession statistics (with RECSTAT).
 SiteStats site_statistics(const Model& m, FitWork& w, const Array2<float>& QP,
-                          const Array2<float>& QM, const Array<int32_t>& OFSUB,
-                          const Array<int32_t>& IFSUB, int32_t L, bool water);
+                          const Array2<float>& QM, const Array<int32_t>& IFSUB, int32_t L,
+                          bool water);
 
 // The daily series file of site L of a kind on its channel UBASE + step x L (text or record as
 // ASCIIOUT says); `line` is reused scratch. Nothing in an optimisation run.

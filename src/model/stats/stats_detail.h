@@ -41,12 +41,19 @@ inline float count_closeness(int32_t NRECO, int32_t NRECP) {
                     static_cast<float>(NRECO);
 }
 
-// The daily statistics OMEAN, OVAR, MAE, RMSE and EFF of `s` (the statistics of a site or of
-// a concentration) from the single-precision sums over the `count` days that count (count >= 1)
-// and `terms`, the observed values as the sums took them.
-template <class Stats>
-void set_daily_fit(Stats& s, float SO1, float SAE, float SSE, int32_t count,
-                   const std::vector<double>& terms) {
+// The recession efficiencies of `s` but the balance one, from the results of RECESSION.
+inline void set_recession_fit(FitStats& s, const RecessionResult& r) {
+  s.EFFMEAN = closeness(r.MEANO, r.MEANP);
+  s.EFFMED = closeness(r.MEDO, r.MEDP);
+  s.EFFVAR = closeness(r.VARO, r.VARP);
+  s.EFFKUR = closeness(r.KURO, r.KURP);
+  s.EFFNPT = count_closeness(r.NRECO, r.NRECP);
+}
+
+// The daily statistics OMEAN, OVAR, MAE, RMSE and EFF of `s` from the single-precision sums over
+// the `count` days that count (count >= 1) and `terms`, the observed values as the sums took them.
+inline void set_daily_fit(FitStats& s, float SO1, float SAE, float SSE, int32_t count,
+                          const std::vector<double>& terms) {
   const double n = count;
   s.OMEAN = static_cast<float>(static_cast<double>(SO1) / n);
   s.OVAR = static_cast<float>(population_variance(terms));

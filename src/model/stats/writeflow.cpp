@@ -20,7 +20,7 @@ void WRITEFLOW(Model& m, int32_t UBASE, const Array2<float>& QP, const Array2<fl
   line.reserve(static_cast<std::size_t>(8 + 2 * std::max(m.d.NDAY, 0)));
   for (int32_t L = 1; L <= OFSUB.size(); ++L) {
     write_daily_file(m, UBASE, QP, QM, OFSUB, IFSUB, L, TYPE, line);
-    const SiteStats s = site_statistics(m, w, QP, QM, OFSUB, IFSUB, L, water);
+    const SiteStats s = site_statistics(m, w, QP, QM, IFSUB, L, water);
     if (!m.d.FITMODE) {
       write_site_statistics(m, UBASE, OFSUB, SXFSUB, TYPE, L, s);
       continue;

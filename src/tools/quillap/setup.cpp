@@ -264,13 +264,10 @@ void read_gauges(RainBuild& b, io::Channels& ch) {
     const io::SeriesHeader h{head[0], head[1], first, last};
     const int64_t records = ch.record(kGaugeUnit).record_count();
     if (!io::holds_announced_values(h, records)) {
-      const int64_t held = io::last_day_held(h, records);
       input_error(ch, {"The rain-gauge series " + gauge_path(b.GAUGE(g)) + " is cut short:",
                        "its header gives the period " + day_text(first) + " to " + day_text(last) +
                            ", but the file holds " +
-                           (held < first ? std::string("no day of it.")
-                                         : "days up to " + day_text(static_cast<int32_t>(held)) +
-                                               " only.")});
+                           days_held_text(first, io::last_day_held(h, records)) + "."});
     }
     if (first > b.JEND || last < b.JSTART) {
       if (g <= p0) {
