@@ -89,6 +89,12 @@ std::array<OtherKind, 7> other_kinds(const Model& m) {
   }};
 }
 
+void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v) {
+  CUMULATE(*k.pred, i, *k.obs, *k.columns, i, first, n, v.SN, v.SOBS, v.SPRED);
+  v.SOBS = v.SOBS * k.scale;
+  v.SPRED = v.SPRED * k.scale;
+}
+
 BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site) {
   catchment.N = site.N;
   catchment.OBS = site.OBS;
@@ -107,9 +113,7 @@ int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, Bala
     if (k.count <= 0) continue;
     const int32_t K = (*k.from_water)(i);
     if (K <= 0) continue;
-    CUMULATE(*k.pred, K, *k.obs, *k.columns, K, first, n, v.SN, v.SOBS, v.SPRED);
-    v.SOBS = v.SOBS * k.scale;
-    v.SPRED = v.SPRED * k.scale;
+    kind_totals(k, K, first, n, v);
     return K;
   }
   return 0;
@@ -189,9 +193,7 @@ void ANNOUT(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, flo
     int32_t q = 0;
     for (const OtherKind& k : other_kinds(m)) {
       if (k.count <= 0) continue;
-      CUMULATE(*k.pred, 1, *k.obs, *k.columns, 1, IFIRST, NDY, c.SN, c.SOBS, c.SPRED);
-      c.SOBS = c.SOBS * k.scale;
-      c.SPRED = c.SPRED * k.scale;
+      kind_totals(k, 1, IFIRST, NDY, c);
       q = k.count;
       break;
     }

@@ -60,6 +60,10 @@ struct OtherKind {
 // salt, sediment, total phosphorus, total nitrogen, soluble phosphorus, nitrate, ammonium.
 std::array<OtherKind, 7> other_kinds(const Model& m);
 
+// The totals of the kind's site i over the run days first .. first + n - 1 into v.SN, v.SOBS,
+// v.SPRED, the observed and predicted totals scaled to the kind's unit.
+void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v);
+
 // The other quantity of water site i over the run days first .. first + n - 1: the first kind
 // whose forward map holds a site K > 0 at i gives its scaled totals into v.SN, v.SOBS, v.SPRED;
 // returns K, or 0 (totals 0) when no kind has a site there.

@@ -135,9 +135,7 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
     const OtherKind& k = kinds[static_cast<std::size_t>(b.index)];
     for (int32_t i = 1; i <= k.count; ++i) {
       BalanceValues v;
-      CUMULATE(*k.pred, i, *k.obs, *k.columns, i, 1, d.NDAY, v.SN, v.SOBS, v.SPRED);
-      v.SOBS = v.SOBS * k.scale;
-      v.SPRED = v.SPRED * k.scale;
+      kind_totals(k, i, 1, d.NDAY, v);
       if (i == 1) {
         if (!earlier) {
           BalanceValues c = catchment;
