@@ -69,8 +69,8 @@ void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, Balanc
 // returns K, or 0 (totals 0) when no kind has a site there.
 int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, BalanceValues& v);
 
-// The catchment's values with the observed and predicted totals of the first water site, which
-// the catchment line shows.
+// The catchment's values with the observed and predicted totals of a kind's first site, which
+// the catchment line shows (water site 1, or site 1 of the first other kind with sites).
 BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site);
 
 // Closes the year of NDY run days that began on run day IFIRST: the catchment line on LUOUT

@@ -138,10 +138,7 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
       kind_totals(k, i, 1, d.NDAY, v);
       if (i == 1) {
         if (!earlier) {
-          BalanceValues c = catchment;
-          c.SN = v.SN;
-          c.SOBS = v.SOBS;
-          c.SPRED = v.SPRED;
+          const BalanceValues c = with_site_totals(catchment, v);
           ANNWRITE(m, 0, 1, kConsole, 0, c, 0.0f, SUBFLAG);
           if (!fit && SUBFLAG) {
             write_summaries_title(m);
