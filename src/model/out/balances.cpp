@@ -89,6 +89,13 @@ std::array<OtherKind, 7> other_kinds(const Model& m) {
   }};
 }
 
+void set_end_stores(const STOR& s, int32_t sc, BalanceValues& v) {
+  v.AEND = static_cast<float>(s.A(sc));
+  v.DEND = static_cast<float>(s.D(sc));
+  v.BEND = static_cast<float>(s.B(sc));
+  v.FEND = static_cast<float>(s.F(sc));
+}
+
 void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v) {
   CUMULATE(*k.pred, i, *k.obs, *k.columns, i, first, n, v.SN, v.SOBS, v.SPRED);
   v.SOBS = v.SOBS * k.scale;
@@ -175,10 +182,7 @@ void ANNOUT(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, flo
     const int32_t sc = d.OFSUB(i);
     v.EVAP = t.ANNET(sc);
     v.RAIN = t.ANNPREC(sc);
-    v.AEND = static_cast<float>(s.A(sc));
-    v.DEND = static_cast<float>(s.D(sc));
-    v.BEND = static_cast<float>(s.B(sc));
-    v.FEND = static_cast<float>(s.F(sc));
+    set_end_stores(s, sc, v);
     v.ASTART = s.ALAST(i);
     v.DSTART = s.DLAST(i);
     v.BSTART = s.BLAST(i);

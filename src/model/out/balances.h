@@ -60,6 +60,10 @@ struct OtherKind {
 // salt, sediment, total phosphorus, total nitrogen, soluble phosphorus, nitrate, ammonium.
 std::array<OtherKind, 7> other_kinds(const Model& m);
 
+// The stores A, D, B, F of subcatchment sc as they stand, in single precision, as the period's
+// end values of v.
+void set_end_stores(const STOR& s, int32_t sc, BalanceValues& v);
+
 // The totals of the kind's site i over the run days first .. first + n - 1 into v.SN, v.SOBS,
 // v.SPRED, the observed and predicted totals scaled to the kind's unit.
 void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v);

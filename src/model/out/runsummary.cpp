@@ -100,10 +100,7 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
   auto site_values = [&](int32_t sc, BalanceValues& v) {
     v.EVAP = t.CUMET(sc);
     v.RAIN = t.CUMRAIN(sc);
-    v.AEND = static_cast<float>(s.A(sc));
-    v.DEND = static_cast<float>(s.D(sc));
-    v.BEND = static_cast<float>(s.B(sc));
-    v.FEND = static_cast<float>(s.F(sc));
+    set_end_stores(s, sc, v);
   };
 
   const int32_t water_sites = fit ? std::min(d.NOF, 1) : d.NOF;
