@@ -296,6 +296,16 @@ Lines join(std::initializer_list<Lines> parts) {
   return all;
 }
 
+// A console of the creek run: `start`, the three balance lines, `end`, with the times masked.
+void expect_creek_console(const Lines& console, const Lines& start, const Lines& end) {
+  const Lines lines = with_time_masked(console);
+  ASSERT_EQ(lines.size(), start.size() + 3 + end.size()) << join_lines(console);
+  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
+  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
+                              lines.end() - static_cast<long>(end.size())));
+  EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+}
+
 class BrimotProgram : public ::testing::Test {
  protected:
   void SetUp() override { write_full_catchment(root_.path()); }
@@ -314,12 +324,7 @@ TEST_F(BrimotProgram, CatchmentNameAsItsArgument) {
   const Lines start =
       join({{"", "", banner(false), kBbar}, summary(false), kStoreLimits, kStartNotes});
   const Lines end = simulation_end();
-  const Lines lines = with_time_masked(r.lines);
-  ASSERT_EQ(lines.size(), start.size() + 3 + end.size()) << join_lines(r.lines);
-  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
-  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
-                              lines.end() - static_cast<long>(end.size())));
-  EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+  ASSERT_NO_FATAL_FAILURE(expect_creek_console(r.lines, start, end));
 
   const fs::path cat = root() / "catchments" / "creek";
   // The error log: its head, a warning for each day without rainfall, the count.
@@ -356,12 +361,7 @@ TEST_F(BrimotProgram, NameAndRunModeWord) {
   EXPECT_EQ(r.status, 0);
   const Lines start =
       join({{"", "", banner(true), kBbar}, summary(true), kStoreLimits, kStartNotes});
-  const Lines lines = with_time_masked(r.lines);
-  ASSERT_EQ(lines.size(), start.size() + 3 + kElapsed.size()) << join_lines(r.lines);
-  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
-  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
-                              lines.end() - static_cast<long>(kElapsed.size())));
-  EXPECT_EQ(Lines(lines.end() - static_cast<long>(kElapsed.size()), lines.end()), kElapsed);
+  ASSERT_NO_FATAL_FAILURE(expect_creek_console(r.lines, start, kElapsed));
   EXPECT_FALSE(fs::exists(root() / "catchments" / "creek" / "brimot.log"));
   for (const auto& e : fs::directory_iterator(root() / "catchments" / "creek"))
     EXPECT_NE(e.path().filename().string().substr(0, 2), "sc") << e.path();
@@ -377,12 +377,7 @@ TEST_F(BrimotProgram, NameTypedAtThePrompt) {
        kStoreLimits,
        kStartNotes});
   const Lines end = simulation_end();
-  const Lines lines = with_time_masked(r.lines);
-  ASSERT_EQ(lines.size(), start.size() + 3 + end.size()) << join_lines(r.lines);
-  EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(start.size())), start);
-  expect_creek_balances(Lines(lines.begin() + static_cast<long>(start.size()),
-                              lines.end() - static_cast<long>(end.size())));
-  EXPECT_EQ(Lines(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+  ASSERT_NO_FATAL_FAILURE(expect_creek_console(r.lines, start, end));
 }
 
 TEST_F(BrimotProgram, UnattendedFormReportsToItsFile) {

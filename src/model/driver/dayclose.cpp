@@ -19,7 +19,7 @@ void add_channel_losses(Model& m) {
 void day_close(Model& m) {
   add_channel_losses(m);
   SUMFLOWS(m);
-  if (!m.d.FITMODE) write_store_records(m);
+  write_store_records(m);  // none in an optimisation run
 }
 
 }  // namespace brimot

@@ -11,6 +11,7 @@
 #include "model/out/outfiles.h"
 #include "model/out/start.h"
 #include "model/route/route.h"
+#include "model/setup/digits.h"
 #include "model/setup/setup.h"
 #include "model/state.h"
 
@@ -20,13 +21,6 @@ namespace {
 constexpr std::string_view kHeading1 = "Year      n    Obs.   Pred.  Error  %Error  Evap.   Rain";
 constexpr std::string_view kHeading2 =
     "    del-A   del-D   del-B   del-F   LAI    n   S_Obs. S_Pred.";
-
-// Decimal digits of a count, one for 0.
-int32_t digits(int32_t n) {
-  int32_t k = 1;
-  for (int64_t v = n < 0 ? -int64_t{n} : n; v >= 10; v /= 10) ++k;
-  return k + (n < 0 ? 1 : 0);
-}
 
 }  // namespace
 
@@ -130,7 +124,7 @@ void write_start_notes(Model& m) {
   if (d.LIVESUB(1) == 0) {
     const std::string form =
         "('NB: in the following annual summary the streamflow data ','are for subcatchment ',I" +
-        std::to_string(digits(d.ISUMSUB)) + ")";
+        setup_detail::width_text(d.ISUMSUB) + ")";
     m.ch.write(lu, form, {d.ISUMSUB});
     m.ch.write(lu,
                "(4X,'while the remaining variables are averaged over all ',"

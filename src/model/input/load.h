@@ -3,10 +3,11 @@
 // periods of the rainfall files, the observed series, the soil volume limits, the first year's
 // greenness and the initial stores; and the daily rainfall of every subcatchment.
 //
-// The driver, once the set-up loop has ended with valid inputs and after SETLINKS and CONFIRM
-// (which opens the error log "brimot.log" on channel UFLOW + 1 in a simulation run), calls
-//   prepare_inputs(m);
-// and then, every day, after it has set JDAY and the date IMDAY, IMONTH, IYEAR:
+// Once the set-up loop has ended with valid inputs and after SETLINKS and CONFIRM (which opens
+// the error log "brimot.log" on channel UFLOW + 1 in a simulation run), the steps of
+// prepare_inputs(m) run in its order; the driver's run preparation calls them one by one, with
+// its console lines of the soil volume limits before the first year's greenness. Then, every
+// day, after JDAY and the date IMDAY, IMONTH, IYEAR are set:
 //   RAINDIST(m);
 // The direct reads here return no status: a record that a file's header promises but that the
 // file does not hold ends the run with the channel's report naming the channel and the file.

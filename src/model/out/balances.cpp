@@ -89,6 +89,19 @@ std::array<OtherKind, 7> other_kinds(const Model& m) {
   }};
 }
 
+void set_end_stores(const STOR& s, int32_t sc, BalanceValues& v) {
+  v.AEND = static_cast<float>(s.A(sc));
+  v.DEND = static_cast<float>(s.D(sc));
+  v.BEND = static_cast<float>(s.B(sc));
+  v.FEND = static_cast<float>(s.F(sc));
+}
+
+void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v) {
+  CUMULATE(*k.pred, i, *k.obs, *k.columns, i, first, n, v.SN, v.SOBS, v.SPRED);
+  v.SOBS = v.SOBS * k.scale;
+  v.SPRED = v.SPRED * k.scale;
+}
+
 BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site) {
   catchment.N = site.N;
   catchment.OBS = site.OBS;
@@ -107,9 +120,7 @@ int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, Bala
     if (k.count <= 0) continue;
     const int32_t K = (*k.from_water)(i);
     if (K <= 0) continue;
-    CUMULATE(*k.pred, K, *k.obs, *k.columns, K, first, n, v.SN, v.SOBS, v.SPRED);
-    v.SOBS = v.SOBS * k.scale;
-    v.SPRED = v.SPRED * k.scale;
+    kind_totals(k, K, first, n, v);
     return K;
   }
   return 0;
@@ -171,10 +182,7 @@ void ANNOUT(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, flo
     const int32_t sc = d.OFSUB(i);
     v.EVAP = t.ANNET(sc);
     v.RAIN = t.ANNPREC(sc);
-    v.AEND = static_cast<float>(s.A(sc));
-    v.DEND = static_cast<float>(s.D(sc));
-    v.BEND = static_cast<float>(s.B(sc));
-    v.FEND = static_cast<float>(s.F(sc));
+    set_end_stores(s, sc, v);
     v.ASTART = s.ALAST(i);
     v.DSTART = s.DLAST(i);
     v.BSTART = s.BLAST(i);
@@ -189,9 +197,7 @@ void ANNOUT(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, flo
     int32_t q = 0;
     for (const OtherKind& k : other_kinds(m)) {
       if (k.count <= 0) continue;
-      CUMULATE(*k.pred, 1, *k.obs, *k.columns, 1, IFIRST, NDY, c.SN, c.SOBS, c.SPRED);
-      c.SOBS = c.SOBS * k.scale;
-      c.SPRED = c.SPRED * k.scale;
+      kind_totals(k, 1, IFIRST, NDY, c);
       q = k.count;
       break;
     }

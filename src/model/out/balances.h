@@ -60,13 +60,21 @@ struct OtherKind {
 // salt, sediment, total phosphorus, total nitrogen, soluble phosphorus, nitrate, ammonium.
 std::array<OtherKind, 7> other_kinds(const Model& m);
 
+// The stores A, D, B, F of subcatchment sc as they stand, in single precision, as the period's
+// end values of v.
+void set_end_stores(const STOR& s, int32_t sc, BalanceValues& v);
+
+// The totals of the kind's site i over the run days first .. first + n - 1 into v.SN, v.SOBS,
+// v.SPRED, the observed and predicted totals scaled to the kind's unit.
+void kind_totals(const OtherKind& k, int32_t i, int32_t first, int32_t n, BalanceValues& v);
+
 // The other quantity of water site i over the run days first .. first + n - 1: the first kind
 // whose forward map holds a site K > 0 at i gives its scaled totals into v.SN, v.SOBS, v.SPRED;
 // returns K, or 0 (totals 0) when no kind has a site there.
 int32_t other_quantity(const Model& m, int32_t i, int32_t first, int32_t n, BalanceValues& v);
 
-// The catchment's values with the observed and predicted totals of the first water site, which
-// the catchment line shows.
+// The catchment's values with the observed and predicted totals of a kind's first site, which
+// the catchment line shows (water site 1, or site 1 of the first other kind with sites).
 BalanceValues with_site_totals(BalanceValues catchment, const BalanceValues& site);
 
 // Closes the year of NDY run days that began on run day IFIRST: the catchment line on LUOUT

@@ -100,10 +100,7 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
   auto site_values = [&](int32_t sc, BalanceValues& v) {
     v.EVAP = t.CUMET(sc);
     v.RAIN = t.CUMRAIN(sc);
-    v.AEND = static_cast<float>(s.A(sc));
-    v.DEND = static_cast<float>(s.D(sc));
-    v.BEND = static_cast<float>(s.B(sc));
-    v.FEND = static_cast<float>(s.F(sc));
+    set_end_stores(s, sc, v);
   };
 
   const int32_t water_sites = fit ? std::min(d.NOF, 1) : d.NOF;
@@ -135,15 +132,10 @@ void SUMMARIZE(Model& m, float TOTAREA0, float ASUM0, float DSUM0, float BSUM0, 
     const OtherKind& k = kinds[static_cast<std::size_t>(b.index)];
     for (int32_t i = 1; i <= k.count; ++i) {
       BalanceValues v;
-      CUMULATE(*k.pred, i, *k.obs, *k.columns, i, 1, d.NDAY, v.SN, v.SOBS, v.SPRED);
-      v.SOBS = v.SOBS * k.scale;
-      v.SPRED = v.SPRED * k.scale;
+      kind_totals(k, i, 1, d.NDAY, v);
       if (i == 1) {
         if (!earlier) {
-          BalanceValues c = catchment;
-          c.SN = v.SN;
-          c.SOBS = v.SOBS;
-          c.SPRED = v.SPRED;
+          const BalanceValues c = with_site_totals(catchment, v);
           ANNWRITE(m, 0, 1, kConsole, 0, c, 0.0f, SUBFLAG);
           if (!fit && SUBFLAG) {
             write_summaries_title(m);
